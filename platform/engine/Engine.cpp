@@ -1,0 +1,594 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+namespace engine {
+
+template <class F>
+void Engine::Guard(const char* where, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    ReportError(where, e.what());
+  } catch (...) {
+    ReportError(where, "unknown exception");
+  }
+}
+
+Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)), routines_(time_) {
+  routines_.onError = [this](const char* what) { ReportError("routine", what); };
+  queue_.onError = [this](const char* what) { ReportError("main-thread action", what); };
+  scenes_.push_back(Scene{kPersistentScene, -1, "DontDestroyOnLoad", true});
+  // Objects made before any scene is loaded (tests, tools) live in an untitled scene that the
+  // first single load replaces.
+  scenes_.push_back(Scene{nextSceneHandle_++, -1, "Untitled", true});
+  activeScene_ = 1;
+}
+
+Engine::~Engine() {
+  // Tear down every object with its callbacks while the systems still exist.
+  for (size_t i = 0; i < objects_.size(); ++i)
+    if (GameObject* o = objects_[i].get(); o && !o->transform().parent()) DestroyNow(*o);
+  objects_.clear();
+  systems_.clear();
+}
+
+void Engine::ReportError(std::string_view where, std::string_view what) {
+  ++errorCount_;
+  lastError_ = std::string(where) + ": " + std::string(what);
+  bool was = log_.enabled;
+  log_.enabled = true;  // errors are never silenced
+  log_.Error("exception in " + lastError_);
+  log_.enabled = was;
+}
+
+// ---------------------------------------------------------------- frame loop
+
+void Engine::RunFrame() {
+  // 1. clock and input
+  double real = clock_->NextFrameSeconds();
+  time_.frameCount += 1;
+  time_.unscaledTime += real;
+  time_.unscaledDeltaTime = float(std::min<double>(real, time_.maximumDeltaTime));
+  time_.deltaTime = time_.unscaledDeltaTime * time_.timeScale;
+  time_.time += time_.deltaTime;
+  for (auto& s : systems_) Guard("OnFrameBegin", [&] { s->OnFrameBegin(); });
+
+  // 2. fixed steps in scaled time
+  if (time_.timeScale > 0) {
+    fixedAccumulator_ += time_.deltaTime;
+    int steps = 0;
+    while (fixedAccumulator_ + 1e-9 >= time_.fixedDeltaTime && steps < 8) {
+      fixedAccumulator_ -= time_.fixedDeltaTime;
+      ++steps;
+      ++iterating_;
+      for (size_t i = 0; i < updaters_.size(); ++i) {
+        Component* c = updaters_[i];
+        if (c && c->started_ && c->live_) Guard("FixedUpdate", [&] { c->FixedUpdate(); });
+      }
+      --iterating_;
+      for (auto& s : systems_) Guard("OnFixedStep", [&] { s->OnFixedStep(time_.fixedDeltaTime); });
+    }
+    if (steps == 8) fixedAccumulator_ = 0;  // drop the backlog after a long hitch
+  }
+
+  // 3. Start
+  RunStarts();
+
+  // 4. Update
+  ++iterating_;
+  for (size_t i = 0; i < updaters_.size(); ++i) {
+    Component* c = updaters_[i];
+    if (c && c->started_ && c->live_) Guard("Update", [&] { c->Update(); });
+  }
+  --iterating_;
+
+  // 5. routines, delayed calls, animation
+  routines_.ResumeDue();
+  RunInvokes();
+  for (auto& s : systems_) Guard("OnAfterUpdate", [&] { s->OnAfterUpdate(); });
+
+  // 6. LateUpdate
+  ++iterating_;
+  for (size_t i = 0; i < updaters_.size(); ++i) {
+    Component* c = updaters_[i];
+    if (c && c->started_ && c->live_) Guard("LateUpdate", [&] { c->LateUpdate(); });
+  }
+  --iterating_;
+  for (auto& s : systems_) Guard("OnAfterLateUpdate", [&] { s->OnAfterLateUpdate(); });
+
+  // 7. main-thread actions
+  queue_.Drain();
+
+  // 8. destruction and scene loads
+  ProcessDestroys();
+  ApplySceneLoads();
+  Compact();
+
+  // 9. drawing
+  for (auto& s : systems_) Guard("OnFrameEnd", [&] { s->OnFrameEnd(); });
+}
+
+void Engine::RunStarts() {
+  if (startQueue_.empty()) return;
+  startRunning_.swap(startQueue_);
+  for (auto& r : startRunning_) {
+    Component* c = r.get();
+    if (!c) continue;
+    c->startQueued_ = false;
+    if (c->live_ && !c->started_) {
+      c->started_ = true;
+      Guard("Start", [&] { c->Start(); });
+    }
+  }
+  startRunning_.clear();
+}
+
+void Engine::RunInvokes() {
+  if (invokes_.empty()) return;
+  size_t n = invokes_.size();
+  bool dirty = false;
+  for (size_t i = 0; i < n; ++i) {
+    if (invokes_[i].cancelled) {
+      dirty = true;
+      continue;
+    }
+    Component* c = invokes_[i].owner.get();
+    if (!c) {
+      invokes_[i].cancelled = true;
+      dirty = true;
+      continue;
+    }
+    if (invokes_[i].frame >= time_.frameCount || time_.time + 1e-9 < invokes_[i].due) continue;
+    auto method = invokes_[i].method;
+    if (invokes_[i].repeat >= 0) {
+      invokes_[i].due += std::max(invokes_[i].repeat, 1e-4f);
+    } else {
+      invokes_[i].cancelled = true;
+      dirty = true;
+    }
+    Guard("Invoke", [&] { (c->*method)(); });  // may append to invokes_
+  }
+  if (dirty)
+    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const Invocation& v) { return v.cancelled; }),
+                   invokes_.end());
+}
+
+void Engine::Compact() {
+  if (updatersDirty_ && iterating_ == 0) {
+    size_t w = 0;
+    for (size_t r = 0; r < updaters_.size(); ++r) {
+      if (!updaters_[r]) continue;
+      updaters_[w] = updaters_[r];
+      updaters_[w]->updateIndex_ = int(w);
+      ++w;
+    }
+    updaters_.resize(w);
+    updatersDirty_ = false;
+  }
+  if (objectsDirty_) {
+    size_t w = 0;
+    for (size_t r = 0; r < objects_.size(); ++r) {
+      if (!objects_[r]) continue;
+      if (w != r) objects_[w] = std::move(objects_[r]);
+      objects_[w]->registryIndex_ = w;
+      ++w;
+    }
+    objects_.resize(w);
+    objectsDirty_ = false;
+  }
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject& Engine::CreateGameObject(std::string name, Transform* parent) {
+  auto go = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject& ref = *go;
+  ref.registryIndex_ = objects_.size();
+  ref.sceneHandle_ = buildingScene_ ? buildingScene_ : scenes_[size_t(activeScene_)].handle;
+  objects_.push_back(std::move(go));
+  if (parent) {
+    ref.transform_->parent_ = parent;
+    parent->children_.push_back(ref.transform_);
+    ref.sceneHandle_ = parent->gameObject().sceneHandle_;
+  }
+  if (constructionDepth_ > 0)
+    constructed_.push_back(Ref<GameObject>(&ref));
+  else
+    Settle(ref);
+  return ref;
+}
+
+GameObject& Engine::Instantiate(const Prefab& prefab, Transform* parent) {
+  BeginConstruction();
+  GameObject* root = nullptr;
+  try {
+    root = &prefab.build(*this);
+  } catch (...) {
+    EndConstruction();
+    throw;
+  }
+  if (parent) root->transform().SetParent(parent, false);
+  EndConstruction();
+  return *root;
+}
+
+GameObject& Engine::Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent) {
+  BeginConstruction();
+  GameObject* root = nullptr;
+  try {
+    root = &prefab.build(*this);
+  } catch (...) {
+    EndConstruction();
+    throw;
+  }
+  if (parent) root->transform().SetParent(parent, false);
+  root->transform().SetPosition(position);
+  root->transform().SetRotation(rotation);
+  EndConstruction();
+  return *root;
+}
+
+void Engine::EndConstruction() {
+  if (--constructionDepth_ > 0) return;
+  // Index loop: Awake may create more objects, which settle at once.
+  for (size_t i = 0; i < constructed_.size(); ++i)
+    if (GameObject* go = constructed_[i].get()) Settle(*go);
+  constructed_.clear();
+}
+
+bool Engine::ParentActive(const GameObject& go) const {
+  Transform* p = go.transform_->parent_;
+  return p == nullptr || p->gameObject().activeInHierarchy_;
+}
+
+void Engine::Settle(GameObject& go) {
+  if (go.settled_) return;
+  if (Transform* p = go.transform_->parent_; p && !p->gameObject().settled_) {
+    Settle(p->gameObject());  // settles this object too, through the children
+    if (go.settled_) return;
+  }
+  UpdateActivation(go, ParentActive(go));
+}
+
+void Engine::UpdateActivation(GameObject& go, bool parentActive) {
+  bool now = parentActive && go.activeSelf_;
+  if (go.settled_ && now == go.activeInHierarchy_) return;
+  bool wasSettled = go.settled_;
+  go.settled_ = true;
+  go.activeInHierarchy_ = now;
+  if (now) {
+    for (size_t i = 0; i < go.components_.size(); ++i) {
+      if (!go.activeInHierarchy_) return;  // a callback switched it off again
+      Component* c = go.components_[i].get();
+      if (c->destroyRequested()) continue;
+      if (!c->awoken_) {
+        c->awoken_ = true;
+        Guard("Awake", [&] { c->Awake(); });
+        if (!go.activeInHierarchy_) return;
+      }
+      if (c->enabled_ && !c->live_) MakeLive(*c);
+    }
+  } else if (wasSettled) {
+    for (size_t i = 0; i < go.components_.size(); ++i) {
+      Component* c = go.components_[i].get();
+      if (c->live_) MakeDead(*c);
+      routines_.StopAll(c);
+    }
+  }
+  auto& kids = go.transform_->children_;
+  for (size_t i = 0; i < kids.size(); ++i) {
+    GameObject& child = kids[i]->gameObject();
+    if (constructionDepth_ > 0 && !child.settled_) continue;  // settles with its group
+    UpdateActivation(child, go.activeInHierarchy_);
+  }
+}
+
+void Engine::MakeLive(Component& c) {
+  c.live_ = true;
+  Guard("OnEnable", [&] { c.OnEnable(); });
+  if (!c.live_) return;
+  if (c.updateIndex_ < 0) {
+    c.updateIndex_ = int(updaters_.size());
+    updaters_.push_back(&c);
+  }
+  if (!c.started_ && !c.startQueued_) {
+    c.startQueued_ = true;
+    startQueue_.push_back(Ref<Component>(&c));
+  }
+}
+
+void Engine::MakeDead(Component& c) {
+  c.live_ = false;
+  if (c.updateIndex_ >= 0) {
+    updaters_[size_t(c.updateIndex_)] = nullptr;
+    c.updateIndex_ = -1;
+    updatersDirty_ = true;
+  }
+  Guard("OnDisable", [&] { c.OnDisable(); });
+}
+
+void Engine::OnComponentAttached(Component& c) {
+  GameObject& go = c.gameObject();
+  if (!go.settled_ || !go.activeInHierarchy_) return;  // wakes with its object
+  c.awoken_ = true;
+  Guard("Awake", [&] { c.Awake(); });
+  if (go.activeInHierarchy_ && c.enabled_ && !c.live_ && !c.destroyRequested()) MakeLive(c);
+}
+
+void Engine::OnActiveChanged(GameObject& go) {
+  if (!go.settled_) return;
+  UpdateActivation(go, ParentActive(go));
+}
+
+void Engine::OnParentChanged(GameObject& go) {
+  Transform* p = go.transform_->parent_;
+  SetSceneRecursive(go, p ? p->gameObject().sceneHandle_ : scenes_[size_t(activeScene_)].handle);
+  if (!go.settled_) return;
+  if (p && !p->gameObject().settled_) return;  // settles with the parent's group
+  UpdateActivation(go, ParentActive(go));
+}
+
+void Engine::OnEnabledChanged(Component& c) {
+  GameObject& go = c.gameObject();
+  if (!go.settled_ || !go.activeInHierarchy_ || !c.awoken_) return;
+  if (c.enabled_ && !c.live_) MakeLive(c);
+  if (!c.enabled_ && c.live_) MakeDead(c);
+}
+
+void Engine::SetSceneRecursive(GameObject& go, int handle) {
+  go.sceneHandle_ = handle;
+  for (Transform* t : go.transform_->children_) SetSceneRecursive(t->gameObject(), handle);
+}
+
+void Engine::Destroy(GameObject* obj, float delay) {
+  if (!obj) return;
+  destroys_.push_back(PendingDestroy{Ref<Object>(obj), false, time_.time + std::max(0.0f, delay)});
+  if (delay <= 0) obj->destroyRequested_ = true;
+}
+
+void Engine::Destroy(Component* c, float delay) {
+  if (!c || dynamic_cast<Transform*>(c)) return;  // a Transform goes only with its object
+  destroys_.push_back(PendingDestroy{Ref<Object>(c), true, time_.time + std::max(0.0f, delay)});
+  if (delay <= 0) c->destroyRequested_ = true;
+}
+
+void Engine::ProcessDestroys() {
+  if (destroys_.empty()) return;
+  // Destruction callbacks may ask for more destruction; those wait for the next frame.
+  std::vector<PendingDestroy> due;
+  for (size_t i = 0; i < destroys_.size();) {
+    if (!destroys_[i].target) {
+      destroys_.erase(destroys_.begin() + long(i));
+      continue;
+    }
+    if (destroys_[i].due <= time_.time + 1e-9) {
+      due.push_back(destroys_[i]);
+      destroys_.erase(destroys_.begin() + long(i));
+    } else {
+      ++i;
+    }
+  }
+  for (auto& d : due) {
+    Object* o = d.target.get();
+    if (!o) continue;
+    if (d.isComponent)
+      DestroyComponentNow(*static_cast<Component*>(o));
+    else
+      DestroyNow(*static_cast<GameObject*>(o));
+  }
+}
+
+void Engine::ForgetComponent(Component& c) {
+  if (c.live_) MakeDead(c);
+  if (c.awoken_) Guard("OnDestroy", [&] { c.OnDestroy(); });
+  routines_.StopAll(&c);
+  for (auto& inv : invokes_)
+    if (inv.owner.get() == &c) inv.cancelled = true;
+  if (c.updateIndex_ >= 0) {
+    updaters_[size_t(c.updateIndex_)] = nullptr;
+    c.updateIndex_ = -1;
+    updatersDirty_ = true;
+  }
+}
+
+void Engine::DestroyComponentNow(Component& c) {
+  c.destroyRequested_ = true;
+  ForgetComponent(c);
+  auto& list = c.gameObject().components_;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == &c) {
+      list.erase(list.begin() + long(i));  // deletes c
+      break;
+    }
+}
+
+void Engine::DestroyNow(GameObject& go) {
+  go.destroyRequested_ = true;
+  // Children first, so that a child never outlives its parent's OnDestroy by much and every
+  // callback still finds its parents.
+  while (!go.transform_->children_.empty()) DestroyNow(go.transform_->children_.back()->gameObject());
+  for (auto& c : go.components_) ForgetComponent(*c);
+  if (Transform* p = go.transform_->parent_) {
+    auto& sib = p->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), go.transform_), sib.end());
+    go.transform_->parent_ = nullptr;
+  }
+  size_t idx = go.registryIndex_;
+  objects_[idx].reset();  // deletes go
+  objectsDirty_ = true;
+}
+
+void Engine::DontDestroyOnLoad(GameObject& obj) {
+  GameObject& root = obj.transform().root()->gameObject();
+  SetSceneRecursive(root, kPersistentScene);
+}
+
+GameObject* Engine::Find(std::string_view name) const {
+  for (auto& o : objects_)
+    if (o && o->activeInHierarchy() && !o->destroyRequested() && o->name == name) return o.get();
+  return nullptr;
+}
+
+size_t Engine::ObjectCount() const {
+  size_t n = 0;
+  for (auto& o : objects_)
+    if (o) ++n;
+  return n;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::RegisterScene(int buildIndex, std::string name, SceneBuilder builder) {
+  registered_[buildIndex] = Registered{std::move(name), std::move(builder)};
+}
+
+void Engine::LoadScene(int buildIndex, LoadSceneMode mode) {
+  if (!registered_.count(buildIndex)) {
+    log_.Error("Scene with build index " + std::to_string(buildIndex) + " is not registered");
+    return;
+  }
+  sceneRequests_.push_back(SceneRequest{buildIndex, mode});
+}
+
+void Engine::LoadScene(std::string_view name, LoadSceneMode mode) {
+  for (auto& [index, reg] : registered_)
+    if (reg.name == name) return LoadScene(index, mode);
+  log_.Error("Scene '" + std::string(name) + "' is not registered");
+}
+
+const Scene& Engine::GetActiveScene() const { return scenes_[size_t(activeScene_)]; }
+
+bool Engine::IsSceneLoaded(int buildIndex) const {
+  for (size_t i = 1; i < scenes_.size(); ++i)
+    if (scenes_[i].buildIndex == buildIndex) return true;
+  return false;
+}
+
+void Engine::ApplySceneLoads() {
+  while (!sceneRequests_.empty()) {
+    SceneRequest req = sceneRequests_.front();
+    sceneRequests_.erase(sceneRequests_.begin());
+    if (req.mode == LoadSceneMode::Single) {
+      for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* o = objects_[i].get();
+        if (o && o->sceneHandle_ != kPersistentScene && !o->transform().parent()) DestroyNow(*o);
+      }
+      // Pending destruction of what just went away is moot.
+      destroys_.erase(std::remove_if(destroys_.begin(), destroys_.end(), [](auto& d) { return !d.target; }),
+                      destroys_.end());
+      scenes_.resize(1);
+    }
+    const Registered& reg = registered_[req.buildIndex];
+    Scene scene{nextSceneHandle_++, req.buildIndex, reg.name, true};
+    scenes_.push_back(scene);
+    if (req.mode == LoadSceneMode::Single) activeScene_ = int(scenes_.size() - 1);
+    int previous = buildingScene_;
+    buildingScene_ = scene.handle;
+    BeginConstruction();
+    Guard("scene builder", [&] { reg.builder(*this, scene); });
+    buildingScene_ = previous;
+    EndConstruction();
+    for (auto& cb : sceneLoaded) Guard("sceneLoaded", [&] { cb(scene); });
+  }
+}
+
+// ---------------------------------------------------------------- application
+
+void Engine::SetApplicationPause(bool paused) {
+  paused_ = paused;
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    GameObject* o = objects_[i].get();
+    if (!o || !o->activeInHierarchy()) continue;
+    for (size_t k = 0; k < o->components_.size(); ++k) {
+      Component* c = o->components_[k].get();
+      if (c->live_) Guard("OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+    }
+  }
+}
+
+void Engine::Quit() {
+  if (quit_) return;
+  quit_ = true;
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    GameObject* o = objects_[i].get();
+    if (!o || !o->activeInHierarchy()) continue;
+    for (size_t k = 0; k < o->components_.size(); ++k) {
+      Component* c = o->components_[k].get();
+      if (c->live_) Guard("OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+    }
+  }
+}
+
+// ---------------------------------------------------------------- GameObject and Component
+
+GameObject::GameObject(Engine& engine, std::string n) : name(std::move(n)), engine_(&engine) {
+  auto t = std::make_unique<Transform>();
+  transform_ = t.get();
+  t->gameObject_ = this;
+  components_.push_back(std::move(t));
+}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+
+void GameObject::SetActive(bool value) {
+  if (activeSelf_ == value) return;
+  activeSelf_ = value;
+  engine_->OnActiveChanged(*this);
+}
+
+void GameObject::AttachComponent(std::unique_ptr<Component> c) {
+  Component& ref = *c;
+  ref.gameObject_ = this;
+  components_.push_back(std::move(c));
+  engine_->OnComponentAttached(ref);
+}
+
+Component::~Component() = default;
+
+void Component::SetEnabled(bool value) {
+  if (enabled_ == value) return;
+  enabled_ = value;
+  gameObject_->engine().OnEnabledChanged(*this);
+}
+
+bool Component::isActiveAndEnabled() const { return live_; }
+Transform& Component::transform() const { return gameObject_->transform(); }
+Engine& Component::engine() const { return gameObject_->engine(); }
+Time& Component::time() const { return gameObject_->engine().time(); }
+const std::string& Component::name() const { return gameObject_->name; }
+
+RoutineId Component::StartCoroutine(Routine r) {
+  if (!gameObject_->activeInHierarchy() || !gameObject_->settled_) {
+    engine().log().Warning("Coroutine couldn't be started because the game object '" + gameObject_->name +
+                           "' is inactive");
+    return {};
+  }
+  return engine().routines().Start(this, std::move(r));
+}
+
+void Component::StopCoroutine(RoutineId id) { engine().routines().Stop(id); }
+void Component::StopAllCoroutines() { engine().routines().StopAll(this); }
+
+void Component::InvokeImpl(void (Component::*m)(), float delay, float repeat) {
+  Engine& e = engine();
+  e.invokes_.push_back(
+      Engine::Invocation{Ref<Component>(this), m, e.time_.time + std::max(0.0f, delay), repeat, e.time_.frameCount, false});
+}
+
+void Component::CancelInvokeImpl(void (Component::*m)(), bool all) {
+  for (auto& inv : engine().invokes_)
+    if (inv.owner.get() == this && (all || inv.method == m)) inv.cancelled = true;
+}
+
+bool Component::IsInvokingImpl(void (Component::*m)()) const {
+  for (auto& inv : gameObject_->engine().invokes_)
+    if (!inv.cancelled && inv.owner.get() == this && inv.method == m) return true;
+  return false;
+}
+
+}  // namespace engine

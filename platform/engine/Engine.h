@@ -1,0 +1,253 @@
+#pragma once
+// The engine: objects, scenes, time, routines, delayed calls, the main-thread action queue
+// and the frame loop. One Engine per run (tests make one per case); everything on it is
+// touched from the main thread only, except MainThreadQueue::Push.
+//
+// Frame order (RunFrame), fixed:
+//   1. advance the clock; systems' OnFrameBegin (input sampling, service workers)
+//   2. fixed steps in scaled time (none while timeScale is 0): components' FixedUpdate, then
+//      systems' OnFixedStep (physics and its contact notifications)
+//   3. Start of components enabled since the last frame
+//   4. Update
+//   5. routines whose wait is over, then delayed calls that are due;
+//      then systems' OnAfterUpdate (animation, tweens)
+//   6. LateUpdate; then systems' OnAfterLateUpdate
+//   7. drain the main-thread action queue
+//   8. destroy what was marked, apply requested scene loads
+//   9. systems' OnFrameEnd (drawing, in a window)
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/MainThreadQueue.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+
+namespace engine {
+
+class Engine;
+
+// A part of the engine that runs at fixed points of the frame (see the order above).
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void OnFrameBegin() {}
+  virtual void OnFixedStep(float dt) {}
+  virtual void OnAfterUpdate() {}
+  virtual void OnAfterLateUpdate() {}
+  virtual void OnFrameEnd() {}
+};
+
+enum class LoadSceneMode { Single, Additive };
+
+struct Scene {
+  int handle = 0;
+  int buildIndex = -1;
+  std::string name;
+  bool isLoaded = false;
+};
+
+using SceneBuilder = std::function<void(Engine&, const Scene&)>;
+
+// A template: a builder function that creates an object hierarchy and returns its root.
+struct Prefab {
+  std::string name;
+  std::function<GameObject&(Engine&)> build;
+  explicit operator bool() const { return bool(build); }
+};
+
+class Engine {
+ public:
+  static constexpr int kPersistentScene = 1;  // handle of the scene that survives every load
+
+  explicit Engine(std::unique_ptr<Clock> clock = std::make_unique<WallClock>());
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // --- frame loop ---
+  void RunFrame();
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Clock& clock() { return *clock_; }
+  Log& log() { return log_; }
+  Screen& screen() { return screen_; }
+  MainThreadQueue& mainThread() { return queue_; }
+  RoutineScheduler& routines() { return routines_; }
+
+  // --- objects ---
+  // New object in the scene being built, or else the active scene, or under `parent`.
+  GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+  GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+  GameObject& Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+  // Marks for destruction at the end of the frame, or after `delay` scaled seconds.
+  void Destroy(GameObject* obj, float delay = 0);
+  void Destroy(Component* c, float delay = 0);
+  void DontDestroyOnLoad(GameObject& obj);
+  // First active object of that name.
+  GameObject* Find(std::string_view name) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (auto& o : objects_)
+      if (o && !o->destroyRequested() && (includeInactive || o->activeInHierarchy()))
+        if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+    for (auto& o : objects_)
+      if (o && !o->destroyRequested() && (includeInactive || o->activeInHierarchy())) o->GetComponents<T>(out);
+  }
+  size_t ObjectCount() const;
+
+  // Groups object creation so that Awake and OnEnable run only once the whole group exists,
+  // as when a scene or a template is built. Nestable.
+  void BeginConstruction() { ++constructionDepth_; }
+  void EndConstruction();
+
+  // --- scenes ---
+  void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
+  // Applied at the end of the frame, in the order requested.
+  void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+  void LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+  const Scene& GetActiveScene() const;
+  const std::vector<Scene>& loadedScenes() const { return scenes_; }
+  bool IsSceneLoaded(int buildIndex) const;
+  int sceneCountInBuildSettings() const { return int(registered_.size()); }
+  // Called after each scene has been built and woken.
+  std::vector<std::function<void(const Scene&)>> sceneLoaded;
+
+  // --- application ---
+  void SetApplicationPause(bool paused);
+  bool isPaused() const { return paused_; }
+  // Sends OnApplicationQuit and marks the run as over; the loop's owner stops.
+  void Quit();
+  bool quitRequested() const { return quit_; }
+
+  // --- systems and services ---
+  template <class T, class... Args>
+  T& AddSystem(Args&&... args) {
+    auto p = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *p;
+    systems_.push_back(std::move(p));
+    return ref;
+  }
+  template <class T>
+  T* GetSystem() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+  // Services owned elsewhere (the settings store, the device) that components look up by type.
+  template <class T>
+  void Provide(T* service) {
+    services_[std::type_index(typeid(T))] = service;
+  }
+  template <class T>
+  T* Service() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  // --- errors ---
+  // An exception that escapes a callback, a routine or a queued action is logged and counted;
+  // the frame goes on, as in a shipped game. Tests assert that the count stays 0.
+  void ReportError(std::string_view where, std::string_view what);
+  int errorCount() const { return errorCount_; }
+  const std::string& lastError() const { return lastError_; }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class Transform;
+
+  struct Invocation {
+    Ref<Component> owner;
+    void (Component::*method)();
+    double due;
+    float repeat;  // < 0: once
+    int64_t frame;
+    bool cancelled;
+  };
+  struct PendingDestroy {
+    Ref<Object> target;
+    bool isComponent;
+    double due;
+  };
+  struct SceneRequest {
+    int buildIndex;
+    LoadSceneMode mode;
+  };
+
+  // lifecycle
+  void OnComponentAttached(Component& c);
+  void OnActiveChanged(GameObject& go);
+  void OnParentChanged(GameObject& go);
+  void OnEnabledChanged(Component& c);
+  void UpdateActivation(GameObject& go, bool parentActive);
+  void Settle(GameObject& go);
+  void MakeLive(Component& c);
+  void MakeDead(Component& c);
+  void DestroyNow(GameObject& go);
+  void DestroyComponentNow(Component& c);
+  void ForgetComponent(Component& c);
+  void SetSceneRecursive(GameObject& go, int handle);
+  bool ParentActive(const GameObject& go) const;
+  template <class F>
+  void Guard(const char* where, F&& f);
+
+  void RunStarts();
+  void RunInvokes();
+  void ProcessDestroys();
+  void ApplySceneLoads();
+  void Compact();
+
+  std::unique_ptr<Clock> clock_;
+  Time time_;
+  Log log_;
+  Screen screen_;
+  MainThreadQueue queue_;
+  RoutineScheduler routines_;
+  double fixedAccumulator_ = 0;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  bool objectsDirty_ = false;
+  std::vector<Component*> updaters_;
+  bool updatersDirty_ = false;
+  int iterating_ = 0;
+  std::vector<Ref<Component>> startQueue_, startRunning_;
+  std::vector<Invocation> invokes_;
+  std::vector<PendingDestroy> destroys_;
+  int constructionDepth_ = 0;
+  std::vector<Ref<GameObject>> constructed_;
+
+  struct Registered {
+    std::string name;
+    SceneBuilder builder;
+  };
+  std::unordered_map<int, Registered> registered_;
+  std::vector<Scene> scenes_;  // [0] is the persistent scene
+  int activeScene_ = 0;        // index into scenes_
+  int buildingScene_ = 0;      // handle of the scene being built, 0 when none
+  int nextSceneHandle_ = 2;
+  std::vector<SceneRequest> sceneRequests_;
+
+  bool paused_ = false;
+  bool quit_ = false;
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::unordered_map<std::type_index, void*> services_;
+  int errorCount_ = 0;
+  std::string lastError_;
+};
+
+}  // namespace engine

@@ -1,0 +1,169 @@
+#include "platform/engine/Routine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/engine/Time.h"
+
+namespace engine {
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+  // A finished child hands control straight back to the routine that awaited it.
+  if (h.promise().continuation) return h.promise().continuation;
+  return std::noop_coroutine();
+}
+
+Routine::ChildAwaiter Routine::promise_type::await_transform(Routine&& r) {
+  return ChildAwaiter(r.release());
+}
+
+std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle p) noexcept {
+  parent = p;
+  auto& pp = p.promise();
+  pp.kind = WaitKind::Child;
+  pp.stampPending = false;
+  pp.child = child;
+  child.promise().continuation = p;
+  return child;  // run the child now, up to its first wait
+}
+
+void Routine::ChildAwaiter::await_resume() {
+  if (parent) {
+    parent.promise().child = {};
+    parent.promise().kind = WaitKind::None;
+  }
+  if (child && child.promise().error) std::rethrow_exception(child.promise().error);
+}
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+  if (this != &o) {
+    if (handle_) handle_.destroy();
+    handle_ = o.handle_;
+    o.handle_ = {};
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (handle_) handle_.destroy();
+}
+
+namespace {
+Routine::Handle Leaf(Routine::Handle h) {
+  while (h.promise().kind == WaitKind::Child && h.promise().child) h = h.promise().child;
+  return h;
+}
+}  // namespace
+
+RoutineScheduler::~RoutineScheduler() {
+  for (auto& e : entries_)
+    if (e && e->root) e->root.destroy();
+}
+
+RoutineId RoutineScheduler::Start(Component* owner, Routine r) {
+  Routine::Handle h = r.release();
+  if (!h) return {};
+  auto e = std::make_unique<Entry>();
+  e->id = nextId_++;
+  e->owner = owner;
+  e->root = h;
+  Entry* raw = e.get();
+  entries_.push_back(std::move(e));
+  RoutineId id{raw->id};
+  Resume(*raw);
+  Finish(*raw);
+  return id;
+}
+
+void RoutineScheduler::Resume(Entry& e) {
+  Routine::Handle leaf = Leaf(e.root);
+  e.running = true;
+  ++depth_;
+  leaf.resume();
+  --depth_;
+  e.running = false;
+  if (e.cancelled || e.root.done()) return;
+  Routine::Handle now = Leaf(e.root);
+  auto& p = now.promise();
+  if (p.stampPending) {
+    p.stampPending = false;
+    p.suspendFrame = time_.frameCount;
+    if (p.kind == WaitKind::Scaled) p.target = time_.time + p.seconds;
+    if (p.kind == WaitKind::Realtime) p.target = time_.unscaledTime + p.seconds;
+  }
+}
+
+bool RoutineScheduler::Finish(Entry& e) {
+  if (e.running || !e.root) return false;
+  if (!e.cancelled && !e.root.done()) return false;
+  if (!e.cancelled && e.root.promise().error && onError) {
+    try {
+      std::rethrow_exception(e.root.promise().error);
+    } catch (const std::exception& ex) {
+      onError(ex.what());
+    } catch (...) {
+      onError("unknown exception");
+    }
+  }
+  e.root.destroy();
+  e.root = {};
+  needsCompact_ = true;
+  return true;
+}
+
+void RoutineScheduler::Stop(RoutineId id) {
+  for (auto& e : entries_)
+    if (e && e->root && e->id == id.value) {
+      e->cancelled = true;
+      Finish(*e);
+    }
+}
+
+void RoutineScheduler::StopAll(const Component* owner) {
+  for (auto& e : entries_)
+    if (e && e->root && e->owner == owner) {
+      e->cancelled = true;
+      Finish(*e);
+    }
+}
+
+void RoutineScheduler::ResumeDue() {
+  const double eps = 1e-9;
+  // Routines started during this pass are appended and wait at least until the next frame.
+  size_t n = entries_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Entry* e = entries_[i].get();
+    if (!e->root || e->cancelled) continue;
+    auto& p = Leaf(e->root).promise();
+    if (p.suspendFrame >= time_.frameCount) continue;
+    bool due = false;
+    switch (p.kind) {
+      case WaitKind::None:
+      case WaitKind::NextFrame: due = true; break;
+      case WaitKind::Scaled: due = time_.time + eps >= p.target; break;
+      case WaitKind::Realtime: due = time_.unscaledTime + eps >= p.target; break;
+      case WaitKind::Until: due = (*p.predicate)(); break;
+      case WaitKind::While: due = !(*p.predicate)(); break;
+      case WaitKind::Child: due = false; break;
+    }
+    if (!due) continue;
+    Resume(*e);
+    Finish(*e);
+  }
+  if (needsCompact_ && depth_ == 0) Compact();
+}
+
+void RoutineScheduler::Compact() {
+  entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->root; }),
+                 entries_.end());
+  needsCompact_ = false;
+}
+
+size_t RoutineScheduler::RunningCount() const {
+  size_t n = 0;
+  for (auto& e : entries_)
+    if (e->root && !e->cancelled) ++n;
+  return n;
+}
+
+}  // namespace engine

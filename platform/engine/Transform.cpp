@@ -1,0 +1,141 @@
+#include "platform/engine/Transform.h"
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+
+namespace engine {
+
+Vector3 Transform::position() const {
+  return parent_ ? parent_->localToWorldMatrix().MultiplyPoint3x4(localPosition_) : localPosition_;
+}
+
+Quaternion Transform::rotation() const {
+  return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+}
+
+Vector3 Transform::lossyScale() const {
+  if (!parent_) return localScale_;
+  return Vector3::Scale(parent_->lossyScale(), localScale_);
+}
+
+void Transform::SetPosition(Vector3 world) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+void Transform::SetRotation(Quaternion world) {
+  localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * world).normalized() : world.normalized();
+}
+
+void Transform::Translate(Vector3 delta, bool worldSpace) {
+  SetPosition(position() + (worldSpace ? delta : rotation() * delta));
+}
+
+void Transform::Rotate(Vector3 e, bool worldSpace) {
+  Quaternion q = Quaternion::Euler(e);
+  if (worldSpace)
+    SetRotation(q * rotation());
+  else
+    localRotation_ = (localRotation_ * q).normalized();
+}
+
+void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
+  Quaternion q = Quaternion::AngleAxis(degrees, axis);
+  SetPosition(point + q * (position() - point));
+  SetRotation(q * rotation());
+}
+
+void Transform::LookAt(Vector3 target, Vector3 worldUp) {
+  Vector3 d = target - position();
+  if (d.sqrMagnitude() < 1e-12f) return;
+  SetRotation(Quaternion::LookRotation(d, worldUp));
+}
+
+Matrix4x4 Transform::localToWorldMatrix() const {
+  Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+  return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const { return localToWorldMatrix().MultiplyPoint3x4(local); }
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+  return worldToLocalMatrix().MultiplyPoint3x4(world);
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  if (newParent == parent_) return;
+  for (Transform* p = newParent; p; p = p->parent_)
+    if (p == this) return;  // would make a cycle
+  Vector3 wp = position();
+  Quaternion wr = rotation();
+  Vector3 ws = lossyScale();
+  if (parent_) {
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  }
+  parent_ = newParent;
+  if (parent_) parent_->children_.push_back(this);
+  if (worldPositionStays) {
+    SetPosition(wp);
+    SetRotation(wr);
+    Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
+    auto div = [](float a, float b) { return b == 0.0f ? a : a / b; };
+    localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+  }
+  gameObject().engine().OnParentChanged(gameObject());
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  auto& sib = parent_->children_;
+  return int(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& sib = parent_->children_;
+  sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  index = std::clamp(index, 0, int(sib.size()));
+  sib.insert(sib.begin() + index, this);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* cur = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : cur->children_)
+      if (c->gameObject().name == part) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    cur = next;
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return cur == this ? nullptr : const_cast<Transform*>(cur);
+}
+
+Transform* Transform::FindDeep(std::string_view name) const {
+  for (Transform* c : children_) {
+    if (c->gameObject().name == name) return c;
+    if (Transform* t = c->FindDeep(name)) return t;
+  }
+  return nullptr;
+}
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &other) return true;
+  return false;
+}
+
+}  // namespace engine

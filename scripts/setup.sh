@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Shared by ./test.sh and ./run.sh: installs the Debian packages the build needs when they
+# are missing, then configures and builds the given CMake preset.
+set -euo pipefail
+
+PACKAGES=(
+  g++ cmake ninja-build pkg-config
+  libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev libglm-dev
+  libsdl2-dev libgl-dev libcli11-dev libstb-dev fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+archery_install_packages() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages: ${missing[*]}" >&2
+    echo "Install them with:" >&2
+    echo "  sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+archery_build() {
+  local preset=$1
+  cmake --preset "$preset" >/dev/null
+  local jobs
+  jobs=$(nproc)
+  cmake --build --preset "$preset" -j "$jobs"
+}
