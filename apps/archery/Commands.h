@@ -12,4 +12,6 @@ struct Options {
 };
 void AddPrefsCommand(CLI::App& app, Options& options);
 void AddPlayCommand(CLI::App& app, Options& options);
+void AddContentCommand(CLI::App& app, Options& options);
+void AddEventsCommand(CLI::App& app, Options& options);
 }  // namespace app

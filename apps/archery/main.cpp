@@ -1,6 +1,8 @@
 // archery: the game and its tools.
 //   archery play [--headless] [--seconds S]   run the game
 //   archery prefs list|get|set|reset          inspect or edit the save
+//   archery content check                     validate the content files
+//   archery events [--follow]                 print the services' event log
 // Every subcommand answers --help.
 
 #include <CLI/CLI.hpp>
@@ -19,6 +21,8 @@ int main(int argc, char** argv) {
   app.add_option("--data-dir", options.dataDir, "Folder of the save and the event log")->capture_default_str();
   app::AddPrefsCommand(app, options);
   app::AddPlayCommand(app, options);
+  app::AddContentCommand(app, options);
+  app::AddEventsCommand(app, options);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
