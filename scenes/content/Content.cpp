@@ -1,0 +1,448 @@
+#include "scenes/content/Content.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+namespace content {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kAreaFiles[9] = {"jungle", "factory", "prison", "snow", "castle", "ancient", "arab", "industrial", "christmas"};
+
+bool ParseArea(const std::string& s, MissionLevelTypes& out) {
+  for (int i = 0; i < 9; ++i)
+    if (s == ToString(MissionLevelTypes(i))) {
+      out = MissionLevelTypes(i);
+      return true;
+    }
+  return false;
+}
+
+// Reads one JSON value at a field path, reporting every problem against its file and field.
+class Reader {
+ public:
+  Reader(const json& j, std::string file, std::string path, std::vector<ContentError>& errors)
+      : j_(j), file_(std::move(file)), path_(std::move(path)), errors_(errors) {}
+
+  void Error(const std::string& field, const std::string& message) const { errors_.push_back({file_, field, message}); }
+  void Error(const std::string& message) const { Error(path_.empty() ? "(top)" : path_, message); }
+
+  // True when this is an object; reports every member not in `known`.
+  bool Object(std::initializer_list<const char*> known) const {
+    if (!j_.is_object()) {
+      Error("must be an object");
+      return false;
+    }
+    std::set<std::string> k(known.begin(), known.end());
+    for (auto& [name, v] : j_.items())
+      if (!k.count(name)) Error(Field(name), "unknown field");
+    return true;
+  }
+
+  bool Has(const char* key) const { return j_.is_object() && j_.contains(key); }
+  Reader At(const char* key) const { return Reader(j_.at(key), file_, Field(key), errors_); }
+  Reader At(size_t i) const { return Reader(j_.at(i), file_, path_ + "[" + std::to_string(i) + "]", errors_); }
+  const json& value() const { return j_; }
+  const std::string& path() const { return path_; }
+  const std::string& file() const { return file_; }
+
+  int Int(const char* key, int fallback, int lo, int hi, bool required = false) const {
+    if (!Has(key)) {
+      if (required) Error(Field(key), "is required");
+      return fallback;
+    }
+    const json& v = j_.at(key);
+    if (!v.is_number_integer()) {
+      Error(Field(key), "must be an integer");
+      return fallback;
+    }
+    long long n = v.get<long long>();
+    if (n < lo || n > hi) {
+      Error(Field(key), "is out of range: " + std::to_string(n) + " (allowed " + std::to_string(lo) + ".." +
+                            std::to_string(hi) + ")");
+      return fallback;
+    }
+    return int(n);
+  }
+  float Float(const char* key, float fallback, float lo, float hi) const {
+    if (!Has(key)) return fallback;
+    const json& v = j_.at(key);
+    if (!v.is_number()) {
+      Error(Field(key), "must be a number");
+      return fallback;
+    }
+    double d = v.get<double>();
+    if (d < lo || d > hi) {
+      std::ostringstream s;
+      s << "is out of range: " << d << " (allowed " << lo << ".." << hi << ")";
+      Error(Field(key), s.str());
+      return fallback;
+    }
+    return float(d);
+  }
+  bool Bool(const char* key, bool fallback) const {
+    if (!Has(key)) return fallback;
+    if (!j_.at(key).is_boolean()) {
+      Error(Field(key), "must be true or false");
+      return fallback;
+    }
+    return j_.at(key).get<bool>();
+  }
+  std::string String(const char* key, const std::string& fallback, bool required = false) const {
+    if (!Has(key)) {
+      if (required) Error(Field(key), "is required");
+      return fallback;
+    }
+    if (!j_.at(key).is_string()) {
+      Error(Field(key), "must be a string");
+      return fallback;
+    }
+    return j_.at(key).get<std::string>();
+  }
+  std::string OneOf(const char* key, const std::string& fallback, std::initializer_list<const char*> allowed) const {
+    std::string s = String(key, fallback);
+    for (const char* a : allowed)
+      if (s == a) return s;
+    std::string list;
+    for (const char* a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
+    Error(Field(key), "must be one of " + list + ", not '" + s + "'");
+    return fallback;
+  }
+  engine::Vector3 Vec3(const char* key, engine::Vector3 fallback, bool required = false, float minEach = -1e6f) const {
+    if (!Has(key)) {
+      if (required) Error(Field(key), "is required");
+      return fallback;
+    }
+    const json& v = j_.at(key);
+    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
+      Error(Field(key), "must be an array of three numbers");
+      return fallback;
+    }
+    engine::Vector3 out{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    for (int i = 0; i < 3; ++i)
+      if (out[i] < minEach || out[i] > 1e6f) {
+        Error(Field(key), "has a component out of range");
+        return fallback;
+      }
+    return out;
+  }
+  // Calls `each` for every element of the array at `key` (absent: none).
+  void Array(const char* key, const std::function<void(const Reader&)>& each, bool required = false) const {
+    if (!Has(key)) {
+      if (required) Error(Field(key), "is required");
+      return;
+    }
+    Reader a = At(key);
+    if (!a.j_.is_array()) {
+      a.Error("must be an array");
+      return;
+    }
+    for (size_t i = 0; i < a.j_.size(); ++i) each(a.At(i));
+  }
+
+ private:
+  std::string Field(const std::string& name) const { return path_.empty() ? name : path_ + "." + name; }
+  const json& j_;
+  std::string file_, path_;
+  std::vector<ContentError>& errors_;
+};
+
+bool ReadJson(const fs::path& folder, const std::string& rel, json& out, std::vector<ContentError>& errors,
+              bool required = true) {
+  fs::path p = folder / rel;
+  std::ifstream f(p);
+  if (!f) {
+    if (required) errors.push_back({rel, "(file)", "cannot be read"});
+    return false;
+  }
+  std::stringstream ss;
+  ss << f.rdbuf();
+  try {
+    out = json::parse(ss.str());
+  } catch (const json::parse_error& e) {
+    errors.push_back({rel, "(file)", std::string("is not valid JSON: ") + e.what()});
+    return false;
+  }
+  return true;
+}
+
+Pose ReadPose(const Reader& r) {
+  Pose p;
+  p.position = r.Vec3("position", {}, true);
+  p.facing = r.Float("facing", 0, -3600, 3600);
+  return p;
+}
+
+Shape ReadShape(const Reader& r) {
+  Shape s;
+  if (!r.Object({"name", "shape", "position", "rotation", "size", "color", "collider"})) return s;
+  s.name = r.String("name", "");
+  s.shape = r.OneOf("shape", "box", {"box", "sphere", "capsule", "cylinder"});
+  s.position = r.Vec3("position", {}, true);
+  s.rotation = r.Vec3("rotation", {});
+  s.size = r.Vec3("size", {1, 1, 1}, false, 0.001f);
+  std::string color = r.String("color", "");
+  if (!color.empty() && !engine::Color::FromHtml(color, s.color)) r.Error(r.path() + ".color", "must be #RRGGBB or #RRGGBBAA");
+  s.collider = r.Bool("collider", true);
+  return s;
+}
+
+MissionSpec ReadMission(const Reader& r) {
+  MissionSpec m;
+  m.source = r.file();
+  if (!r.Object({"name", "playerStart", "route", "enemies", "flyingBox", "hostage", "scenery"})) return m;
+  m.name = r.String("name", "");
+  if (r.Has("playerStart")) {
+    Reader ps = r.At("playerStart");
+    if (ps.Object({"position", "facing"})) m.playerStart = ReadPose(ps);
+  } else {
+    r.Error(r.path().empty() ? "playerStart" : r.path() + ".playerStart", "is required");
+  }
+  r.Array(
+      "route",
+      [&](const Reader& p) {
+        RoutePoint rp;
+        if (p.Object({"position", "facing", "data"})) {
+          rp.pose = ReadPose(p);
+          if (p.Has("data")) {
+            Reader d = p.At("data");
+            if (d.Object({"numberOfEnemies", "spawnFlyingBox"})) {
+              PointData pd;
+              pd.numberOfEnemies = d.Int("numberOfEnemies", 1, 0, 1000);
+              pd.spawnFlyingBox = d.Bool("spawnFlyingBox", false);
+              rp.data = pd;
+            }
+          }
+        }
+        m.route.push_back(rp);
+      },
+      true);
+  if (r.Has("route") && r.At("route").value().is_array() && r.At("route").value().empty())
+    r.At("route").Error("must hold at least one point");
+  r.Array("enemies", [&](const Reader& e) {
+    EnemySpec es;
+    if (e.Object({"kind", "position", "facing", "point", "canSlowTime"})) {
+      es.kind = e.OneOf("kind", "soldier", {"soldier", "heavy"});
+      es.pose = ReadPose(e);
+      es.point = e.Int("point", 0, 0, 1000, true);
+      es.canSlowTime = e.Bool("canSlowTime", true);
+    }
+    m.enemies.push_back(es);
+  });
+  if (r.Has("flyingBox")) {
+    Reader fb = r.At("flyingBox");
+    if (fb.Object({"start", "drop"})) {
+      m.flyingBoxPoint = fb.Vec3("start", {}, true);
+      m.flyingDropPoint = fb.Vec3("drop", {}, true);
+    }
+  }
+  if (r.Has("hostage")) {
+    Reader h = r.At("hostage");
+    if (h.Object({"position", "facing"})) m.hostage = ReadPose(h);
+  }
+  r.Array("scenery", [&](const Reader& s) { m.scenery.push_back(ReadShape(s)); });
+  return m;
+}
+
+MissionDataSets ReadOrderEntry(const Reader& r) {
+  MissionDataSets d;
+  if (!r.Object({"name", "area", "mission", "bonus"})) return d;
+  d.MissionName = r.String("name", "");
+  std::string area = r.String("area", "", true);
+  if (!area.empty() && !ParseArea(area, d.LevelIs)) r.Error(r.path() + ".area", "is not an area: '" + area + "'");
+  d.LevelMissionNumberIs = r.Int("mission", 0, 0, 100000, true);
+  if (r.Has("bonus")) {
+    std::string b = r.OneOf("bonus", "Target", {"Target", "Chicken"});
+    d.IsBounsMission = true;
+    d.BonusMissionType = b == "Chicken" ? BonusItemType::Chicken : BonusItemType::Target;
+  }
+  return d;
+}
+
+void LoadGame(const fs::path& folder, Content& c, std::vector<ContentError>& errors) {
+  json j;
+  if (ReadJson(folder, "game.json", j, errors)) {
+    Reader r(j, "game.json", "", errors);
+    if (r.Object({"startingGold", "startingArrows", "chapterLevels", "itemLists"})) {
+      c.game.startingGold = r.Int("startingGold", 0, 0, 100000000);
+      c.game.startingArrows = r.Int("startingArrows", 7, 0, 100000);
+      r.Array("chapterLevels", [&](const Reader& e) {
+        if (!e.value().is_number_integer() || e.value().get<long long>() < 1 || e.value().get<long long>() > 10000)
+          e.Error("must be a whole number of levels, at least 1");
+        else
+          c.game.chapterLevels.push_back(e.value().get<int>());
+      }, true);
+      if (r.Has("itemLists")) {
+        Reader il = r.At("itemLists");
+        if (il.Object({"Characters", "Bows", "Arrows"}))
+          for (const char* name : {"Characters", "Bows", "Arrows"})
+            c.game.itemLists.emplace_back(name, il.Int(name, 1, 1, 1000, true));
+      } else {
+        r.Error("itemLists", "is required");
+      }
+    }
+  }
+  json m;
+  if (ReadJson(folder, "missions.json", m, errors)) {
+    Reader r(m, "missions.json", "", errors);
+    if (r.Object({"orders", "repeating"})) {
+      r.Array("orders", [&](const Reader& order) {
+        MissionSetTypes t;
+        if (!order.value().is_array()) order.Error("must be an array of missions");
+        else
+          for (size_t i = 0; i < order.value().size(); ++i) t.AllMissionsSet.push_back(ReadOrderEntry(order.At(i)));
+        c.game.orders.push_back(t);
+      }, true);
+      r.Array("repeating", [&](const Reader& e) { c.game.repeating.push_back(ReadOrderEntry(e)); }, true);
+    }
+  }
+}
+
+void LoadArea(const fs::path& folder, int index, Content& c, std::vector<ContentError>& errors) {
+  std::string rel = std::string("areas/") + kAreaFiles[index] + ".json";
+  AreaSpec& a = c.areas[size_t(index)];
+  a.area = MissionLevelTypes(index);
+  a.source = rel;
+  json j;
+  if (!ReadJson(folder, rel, j, errors)) return;
+  a.present = true;
+  Reader r(j, rel, "", errors);
+  if (!r.Object({"area", "handler", "navMesh", "ground", "scenery", "ambience", "missions", "bonusMissions"})) return;
+  std::string name = r.String("area", "", true);
+  if (!name.empty() && name != ToString(a.area))
+    r.Error("area", "says '" + name + "' but the file is the " + ToString(a.area) + " area");
+  a.handler = r.OneOf("handler", "array", {"array", "resources"}) == "resources" ? HandlerKind::Resources : HandlerKind::Array;
+  if (r.Has("navMesh")) {
+    Reader n = r.At("navMesh");
+    if (n.Object({"agentRadius", "agentHeight", "maxClimb", "maxSlope", "cellSize", "cellHeight"})) {
+      a.navMesh.agentRadius = n.Float("agentRadius", a.navMesh.agentRadius, 0.05f, 5);
+      a.navMesh.agentHeight = n.Float("agentHeight", a.navMesh.agentHeight, 0.1f, 10);
+      a.navMesh.maxClimb = n.Float("maxClimb", a.navMesh.maxClimb, 0, 5);
+      a.navMesh.maxSlope = n.Float("maxSlope", a.navMesh.maxSlope, 0, 89);
+      a.navMesh.cellSize = n.Float("cellSize", a.navMesh.cellSize, 0.02f, 2);
+      a.navMesh.cellHeight = n.Float("cellHeight", a.navMesh.cellHeight, 0.01f, 2);
+    }
+  }
+  r.Array("ground", [&](const Reader& s) { a.ground.push_back(ReadShape(s)); }, true);
+  r.Array("scenery", [&](const Reader& s) { a.scenery.push_back(ReadShape(s)); });
+  r.Array("ambience", [&](const Reader& s) {
+    if (!s.value().is_string()) s.Error("must be the name of an ambience object");
+    else a.ambience.push_back(s.value().get<std::string>());
+  });
+  r.Array("missions", [&](const Reader& m) { a.missions.push_back(ReadMission(m)); });
+  r.Array("bonusMissions", [&](const Reader& m) { a.bonusMissions.push_back(ReadMission(m)); });
+  if (a.handler == HandlerKind::Resources && (!a.missions.empty() || !a.bonusMissions.empty()))
+    r.Error("missions", "an area with handler 'resources' takes its missions from resources/Levels, not from here");
+}
+
+void LoadResources(const fs::path& folder, Content& c, std::vector<ContentError>& errors) {
+  fs::path dir = folder / "resources" / "Levels";
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return;
+  std::vector<fs::path> files;
+  for (auto& e : fs::directory_iterator(dir, ec))
+    if (e.path().extension() == ".json") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  for (auto& p : files) {
+    std::string rel = "resources/Levels/" + p.filename().string();
+    json j;
+    if (!ReadJson(folder, rel, j, errors)) continue;
+    Reader r(j, rel, "", errors);
+    c.resources["Levels/" + p.stem().string()] = ReadMission(r);
+  }
+}
+
+void CheckMission(const MissionSpec& m, const std::string& where, std::vector<ContentError>& errors) {
+  for (size_t i = 0; i < m.enemies.size(); ++i) {
+    const EnemySpec& e = m.enemies[i];
+    std::string f = where + "enemies[" + std::to_string(i) + "].point";
+    if (e.point >= int(m.route.size())) {
+      errors.push_back({m.source, f, "names route point " + std::to_string(e.point) + " but the route has " +
+                                         std::to_string(m.route.size()) + " points"});
+      continue;
+    }
+    if (!m.route[size_t(e.point)].data)
+      errors.push_back({m.source, where + "route[" + std::to_string(e.point) + "].data",
+                        "is missing: the point holds enemies, and a point without data is never cleared"});
+  }
+  for (size_t i = 0; i < m.route.size(); ++i) {
+    if (!m.route[i].data) continue;
+    int here = 0;
+    for (auto& e : m.enemies)
+      if (e.point == int(i)) ++here;
+    if (m.route[i].data->numberOfEnemies > here && here > 0)
+      errors.push_back({m.source, where + "route[" + std::to_string(i) + "].data.numberOfEnemies",
+                        "asks for " + std::to_string(m.route[i].data->numberOfEnemies) + " kills but the point holds " +
+                            std::to_string(here) + " enemies"});
+  }
+}
+
+}  // namespace
+
+const MissionSpec* Content::Resource(const std::string& path) const {
+  if (path.empty() || path[0] == '/' || path.find("..") != std::string::npos) return nullptr;
+  auto it = resources.find(path);
+  return it == resources.end() ? nullptr : &it->second;
+}
+
+Content Load(const std::string& folder, std::vector<ContentError>& errors) {
+  Content c;
+  c.folder = folder;
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) {
+    errors.push_back({folder, "(folder)", "is not a content folder"});
+    return c;
+  }
+  LoadGame(folder, c, errors);
+  for (int i = 0; i < 9; ++i) LoadArea(folder, i, c, errors);
+  LoadResources(folder, c, errors);
+  return c;
+}
+
+void Validate(const Content& c, std::vector<ContentError>& errors) {
+  if (c.game.orders.empty()) errors.push_back({"missions.json", "orders", "must hold at least one level order"});
+  if (c.game.repeating.empty()) errors.push_back({"missions.json", "repeating", "must hold at least one mission"});
+  auto checkEntry = [&](const MissionDataSets& d, const std::string& field) {
+    const AreaSpec& a = c.Area(d.LevelIs);
+    if (!a.present) {
+      errors.push_back({"missions.json", field, std::string("is in area ") + ToString(d.LevelIs) + ", which has no area file"});
+      return;
+    }
+    if (a.handler == HandlerKind::Resources) {
+      std::string path = std::string("Levels/") + (d.IsBounsMission ? "Bonus " : "Level ") + std::to_string(d.LevelMissionNumberIs);
+      if (!c.Resource(path))
+        errors.push_back({"missions.json", field, "names " + path + ", which is not in resources/Levels"});
+      return;
+    }
+    const auto& list = d.IsBounsMission ? a.bonusMissions : a.missions;
+    if (d.LevelMissionNumberIs >= int(list.size()))
+      errors.push_back({"missions.json", field,
+                        std::string(d.IsBounsMission ? "bonus mission " : "mission ") + std::to_string(d.LevelMissionNumberIs) +
+                            " does not exist in " + a.source + " (it has " + std::to_string(list.size()) + ")"});
+  };
+  for (size_t o = 0; o < c.game.orders.size(); ++o) {
+    if (c.game.orders[o].AllMissionsSet.empty())
+      errors.push_back({"missions.json", "orders[" + std::to_string(o) + "]", "must hold at least one mission"});
+    for (size_t i = 0; i < c.game.orders[o].AllMissionsSet.size(); ++i)
+      checkEntry(c.game.orders[o].AllMissionsSet[i], "orders[" + std::to_string(o) + "][" + std::to_string(i) + "]");
+  }
+  for (size_t i = 0; i < c.game.repeating.size(); ++i) checkEntry(c.game.repeating[i], "repeating[" + std::to_string(i) + "]");
+  for (const AreaSpec& a : c.areas) {
+    for (size_t i = 0; i < a.missions.size(); ++i) CheckMission(a.missions[i], "missions[" + std::to_string(i) + "].", errors);
+    for (size_t i = 0; i < a.bonusMissions.size(); ++i)
+      CheckMission(a.bonusMissions[i], "bonusMissions[" + std::to_string(i) + "].", errors);
+  }
+  for (const auto& [path, m] : c.resources) CheckMission(m, "", errors);
+}
+
+std::string DefaultFolder() { return ARCHERY_CONTENT_DIR; }
+
+}  // namespace content

@@ -1,0 +1,126 @@
+#pragma once
+// The designer's data, as loaded from the content folder (see content/README.md): the game's
+// starting values, the level orders, and each area with its ground, scenery and missions.
+// Loading never throws for bad data: every problem becomes a ContentError that names the file
+// and the field, and what is sound is still loaded, so one check reports everything at once.
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Enums.h"
+#include "game/flow/MissionDataSets.h"
+#include "platform/engine/Math.h"
+
+namespace content {
+
+struct ContentError {
+  std::string file;   // relative to the content folder
+  std::string field;  // a path such as missions[2].route[0].data.numberOfEnemies
+  std::string message;
+  std::string ToString() const { return file + ": " + field + ": " + message; }
+};
+
+struct Pose {
+  engine::Vector3 position;
+  float facing = 0;  // yaw in degrees; 0 looks along +Z
+};
+
+// A piece of level geometry: a primitive with a colour. Ground is walkable; scenery blocks.
+struct Shape {
+  std::string name;
+  std::string shape = "box";  // box, sphere, capsule, cylinder
+  engine::Vector3 position;
+  engine::Vector3 rotation;  // Euler degrees
+  engine::Vector3 size{1, 1, 1};
+  engine::Color color{0.6f, 0.6f, 0.6f, 1};
+  bool collider = true;
+};
+
+struct EnemySpec {
+  std::string kind = "soldier";  // soldier, heavy (survives one body hit)
+  Pose pose;
+  int point = 0;  // the route point whose arrival wakes and fights this enemy
+  bool canSlowTime = true;
+};
+
+struct PointData {
+  int numberOfEnemies = 1;
+  bool spawnFlyingBox = false;
+};
+
+struct RoutePoint {
+  Pose pose;
+  std::optional<PointData> data;
+};
+
+struct MissionSpec {
+  std::string source;  // file the mission came from
+  std::string name;
+  Pose playerStart;
+  std::vector<RoutePoint> route;
+  std::vector<EnemySpec> enemies;
+  std::optional<engine::Vector3> flyingBoxPoint, flyingDropPoint;
+  std::optional<Pose> hostage;
+  std::vector<Shape> scenery;
+};
+
+struct NavSettings {
+  float agentRadius = 0.4f;
+  float agentHeight = 1.8f;
+  float maxClimb = 0.4f;
+  float maxSlope = 45;
+  float cellSize = 0.2f;
+  float cellHeight = 0.1f;
+};
+
+enum class HandlerKind { Array, Resources };
+
+struct AreaSpec {
+  MissionLevelTypes area = MissionLevelTypes::Jungle;
+  std::string source;
+  bool present = false;
+  HandlerKind handler = HandlerKind::Array;
+  NavSettings navMesh;
+  std::vector<Shape> ground;
+  std::vector<Shape> scenery;
+  std::vector<std::string> ambience;
+  std::vector<MissionSpec> missions;       // HandlerKind::Array
+  std::vector<MissionSpec> bonusMissions;  // HandlerKind::Array
+};
+
+struct GameSpec {
+  int startingGold = 0;
+  int startingArrows = 7;
+  std::vector<int> chapterLevels;
+  std::vector<std::pair<std::string, int>> itemLists;  // "Characters", "Bows", "Arrows" with their sizes
+  std::vector<MissionSetTypes> orders;
+  std::vector<MissionDataSets> repeating;
+};
+
+struct Content {
+  std::string folder;
+  GameSpec game;
+  std::array<AreaSpec, 9> areas;  // by MissionLevelTypes
+  // Mission templates of the resource store, by path: "Levels/Level 3", "Levels/Bonus 0".
+  std::map<std::string, MissionSpec> resources;
+
+  const AreaSpec& Area(MissionLevelTypes a) const { return areas[size_t(a)]; }
+  // The mission template at a resource path, or nothing. Paths that climb out of the store
+  // ("..") or are absolute never resolve.
+  const MissionSpec* Resource(const std::string& path) const;
+};
+
+// Reads every content file of `folder`. Problems go to `errors`; nothing throws.
+Content Load(const std::string& folder, std::vector<ContentError>& errors);
+
+// The cross-file checks: every mission of every order resolves in its area, orders and the
+// repeating list are not empty, route points that hold enemies carry point data.
+void Validate(const Content& c, std::vector<ContentError>& errors);
+
+// The shipped content folder.
+std::string DefaultFolder();
+
+}  // namespace content
