@@ -141,8 +141,9 @@ void FillBox(rcContext& ctx, rcHeightfield& hf, const NavMeshBox& b, float cosSl
       // inverse matrix.
       Vector3 n{inv.m[0][exitAxis] * exitSign, inv.m[1][exitAxis] * exitSign, inv.m[2][exitAxis] * exitSign};
       unsigned char area = b.walkable && WalkableNormal(n, cosSlope) ? RC_WALKABLE_AREA : RC_NULL_AREA;
-      int smin = int(std::floor((tmin - hf.bmin[1]) * ich));
-      int smax = int(std::ceil((tmax - hf.bmin[1]) * ich));
+      // A top that lies on a cell boundary up to rounding stays on it, not a cell higher.
+      int smin = int(std::floor((tmin - hf.bmin[1]) * ich + 1e-3f));
+      int smax = int(std::ceil((tmax - hf.bmin[1]) * ich - 1e-3f));
       smin = std::clamp(smin, 0, RC_SPAN_MAX_HEIGHT - 1);
       smax = std::clamp(smax, smin + 1, RC_SPAN_MAX_HEIGHT);
       rcAddSpan(&ctx, hf, x, z, (unsigned short)smin, (unsigned short)smax, area, mergeThreshold);
@@ -264,6 +265,12 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildInput& in, 
   cset.reset();
   if (pmesh->nverts >= 0xffff) throw NavMeshBuildError(pre + "too many polygon vertices; raise cellSize");
 
+  // Rasterizing rounds a floor up to the next cell boundary, a lift of up to one cell, and
+  // Recast lifts the detail vertices a further cell above the polygons' own. Lowering the
+  // polygons by half a cell and the detail by one and a half leaves a surface within half a
+  // cell of the floor, so a character stands on it rather than above it.
+  const float lift = 0.5f * cfg.ch;
+  for (int i = 0; i < dmesh->nverts; ++i) dmesh->verts[i * 3 + 1] -= cfg.ch + lift;
   for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
 
   dtNavMeshCreateParams params{};
@@ -284,6 +291,8 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshBuildInput& in, 
   params.walkableClimb = s.agentClimb;
   rcVcopy(params.bmin, pmesh->bmin);
   rcVcopy(params.bmax, pmesh->bmax);
+  params.bmin[1] -= lift;
+  params.bmax[1] -= lift;
   params.cs = cfg.cs;
   params.ch = cfg.ch;
   params.buildBvTree = true;
