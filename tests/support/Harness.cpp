@@ -1,5 +1,9 @@
 #include "tests/support/Harness.h"
 
+#include "platform/input/InputSystem.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/ui/UISystem.h"
+
 namespace testing_support {
 
 namespace {
@@ -29,6 +33,14 @@ Harness::Harness(double frameSeconds) : device_(TestPhone()) {
   engine_->Provide<storage::SettingsStore>(&prefs_);
   engine_->Provide<device::Device>(&device_);
   engine_->AddSystem<device::DeviceSystem>(*engine_, device_);
+  // Input first: the interface reads the pointer sampled in the same frame.
+  input_ = &engine_->AddSystem<input::InputSystem>(*engine_);
+  ui_ = &engine_->AddSystem<ui::UISystem>(*engine_, input_);
+  tweens_ = &engine_->AddSystem<tween::TweenManager>(*engine_);
+  haptics_ = std::make_unique<device::Haptics>(*engine_);
+  engine_->Provide<device::Haptics>(haptics_.get());
+  engine_->Provide<engine::Random>(&random_);
+  touch_ = std::make_unique<TouchDriver>(*this, *input_->scripted());
 }
 
 Harness::~Harness() = default;
@@ -50,6 +62,8 @@ bool Harness::RunUntil(const std::function<bool()>& pred, double maxSeconds) {
   }
   return true;
 }
+
+bool Harness::PressButton(std::string_view name) { return ui_->PressButton(name); }
 
 bool Harness::LogContains(std::string_view text) const {
   for (auto& l : logLines_)

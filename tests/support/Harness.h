@@ -1,7 +1,9 @@
 #pragma once
 // The test harness: a real engine on a virtual clock (60 frames a second, never sleeping),
 // with the in-memory settings stores and a device profile provided to it, and ways to run
-// it frame by frame, for some seconds, or until something holds.
+// it frame by frame, for some seconds, or until something holds. The engine also gets the
+// touch rig (driven by a scripted finger), the user interface's system, the tween manager,
+// haptics and a seeded random source.
 
 #include <functional>
 #include <memory>
@@ -9,8 +11,21 @@
 #include <vector>
 
 #include "platform/device/Device.h"
+#include "platform/device/Haptics.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
 #include "platform/storage/SettingsStore.h"
+#include "tests/support/TouchDriver.h"
+
+namespace input {
+class InputSystem;
+}
+namespace ui {
+class UISystem;
+}
+namespace tween {
+class TweenManager;
+}
 
 namespace testing_support {
 
@@ -25,6 +40,15 @@ class Harness {
   storage::MemorySettingsStore& prefs() { return prefs_; }            // the game's store
   storage::MemorySettingsStore& defaultPrefs() { return defaultPrefs_; }  // the platform's default one
   device::Device& device() { return device_; }
+  device::Haptics& haptics() { return *haptics_; }
+  engine::Random& random() { return random_; }  // seeded the same for every test
+  input::InputSystem& input() { return *input_; }
+  ui::UISystem& uiSystem() { return *ui_; }
+  tween::TweenManager& tweens() { return *tweens_; }
+  TouchDriver& touch() { return *touch_; }
+  // Presses the named button as a finger would (see ui::UISystem::PressButton); the listeners
+  // run during the call. False when the press is ignored.
+  bool PressButton(std::string_view name);
 
   void RunFrames(int n);
   // Runs frames until `seconds` of real (unscaled) time have passed.
@@ -38,11 +62,18 @@ class Harness {
 
  private:
   engine::VirtualClock* clock_;
+  // Declared before the engine so they outlive components that use them while it shuts down.
+  std::unique_ptr<device::Haptics> haptics_;
+  engine::Random random_{20240611};
   std::unique_ptr<engine::Engine> engine_;
   storage::MemorySettingsStore prefs_;
   storage::MemorySettingsStore defaultPrefs_;
   device::Device device_;
   std::vector<std::string> logLines_;
+  input::InputSystem* input_ = nullptr;
+  ui::UISystem* ui_ = nullptr;
+  tween::TweenManager* tweens_ = nullptr;
+  std::unique_ptr<TouchDriver> touch_;
 };
 
 }  // namespace testing_support

@@ -1,0 +1,38 @@
+#include "platform/device/Haptics.h"
+
+#include <string>
+
+#include "platform/engine/Engine.h"
+
+namespace device {
+
+const char* ToString(HapticPattern p) {
+  switch (p) {
+    case HapticPattern::MediumImpact: return "MediumImpact";
+    case HapticPattern::HeavyImpact: return "HeavyImpact";
+    case HapticPattern::Success: return "Success";
+    case HapticPattern::Failure: return "Failure";
+  }
+  return "Unknown";
+}
+
+void Haptics::SetEnabled(bool value) {
+  if (value == enabled_) return;
+  enabled_ = value;
+  engine_.log().Info(value ? "Haptics: switched on" : "Haptics: switched off");
+}
+
+bool Haptics::Play(HapticPattern pattern) {
+  if (!enabled_) return false;
+  plays_.push_back({pattern, engine_.time().unscaledTime, engine_.time().frameCount});
+  engine_.log().Info(std::string("Haptics: ") + ToString(pattern));
+  return true;
+}
+
+int Haptics::Count(HapticPattern pattern) const {
+  int n = 0;
+  for (auto& p : plays_) n += p.pattern == pattern;
+  return n;
+}
+
+}  // namespace device

@@ -1,0 +1,23 @@
+#pragma once
+// Where the touch rig's finger comes from. The rig asks its source once per frame for the
+// state of the primary finger; a scripted source serves tests and the bot, and the window's
+// frontend will implement the same interface from its touch and mouse events.
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Time.h"
+
+namespace input {
+
+struct PointerSample {
+  bool down = false;
+  engine::Vector2 position;  // screen pixels, origin bottom-left
+};
+
+class InputSource {
+ public:
+  virtual ~InputSource() = default;
+  // The finger as it is this frame. Called once per frame, at the start of the frame.
+  virtual PointerSample Sample(const engine::Time& time) = 0;
+};
+
+}  // namespace input

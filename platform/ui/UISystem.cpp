@@ -1,0 +1,186 @@
+#include "platform/ui/UISystem.h"
+
+#include <string>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Slider.h"
+
+namespace ui {
+
+UISystem::UISystem(engine::Engine& engine, input::InputSystem* input) : engine_(engine), input_(input) {
+  canvases_.reserve(16);
+  sorted_.reserve(16);
+  if (input_) input_->SetPressFilter([this](engine::Vector2 p) {
+      Layout();
+      return Raycast(p) != nullptr;
+    });
+}
+
+// The input system may already be gone when the engine tears its systems down; nothing calls
+// the press filter then, so it is left in place.
+UISystem::~UISystem() = default;
+
+void UISystem::Register(Canvas* canvas) {
+  for (auto& c : canvases_)
+    if (c.get() == canvas) return;
+  canvases_.emplace_back(canvas);
+}
+
+void UISystem::Unregister(Canvas* canvas) {
+  for (auto& c : canvases_)
+    if (c.get() == canvas) c.reset();
+}
+
+void UISystem::SortCanvases() {
+  // Drop dead entries, then order by sortingOrder, highest first, ties in registration order
+  // (a later canvas of the same order is on top). Insertion sort: few canvases, no allocation.
+  size_t w = 0;
+  for (size_t r = 0; r < canvases_.size(); ++r)
+    if (canvases_[r]) canvases_[w++] = canvases_[r];
+  canvases_.resize(w);
+  sorted_.clear();
+  for (auto& ref : canvases_) {
+    Canvas* c = ref.get();
+    if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+    sorted_.push_back(c);
+    for (size_t i = sorted_.size() - 1; i > 0 && sorted_[i - 1]->sortingOrder <= sorted_[i]->sortingOrder; --i)
+      std::swap(sorted_[i - 1], sorted_[i]);
+  }
+}
+
+void UISystem::LayoutTree(engine::Transform& t) {
+  engine::GameObject& go = t.gameObject();
+  if (!go.activeInHierarchy()) return;
+  if (auto* rt = go.GetComponent<RectTransform>()) rt->Reconcile();
+  if (auto* grid = go.GetComponent<GridLayoutGroup>(); grid && grid->enabled()) grid->SetLayout();
+  for (engine::Transform* c : t.children()) LayoutTree(*c);
+}
+
+void UISystem::Layout() {
+  SortCanvases();
+  for (Canvas* c : sorted_) {
+    c->FitToScreen();
+    LayoutTree(c->transform());
+  }
+}
+
+void UISystem::RaycastTree(engine::Transform& t, engine::Vector2 p, bool blocks, Graphic*& best) {
+  engine::GameObject& go = t.gameObject();
+  if (!go.activeInHierarchy()) return;
+  Graphic* graphic = nullptr;
+  RectTransform* rt = nullptr;
+  for (auto& comp : go.components()) {
+    engine::Component* c = comp.get();
+    if (c->destroyRequested()) continue;
+    if (auto* g = dynamic_cast<CanvasGroup*>(c)) {
+      if (g->enabled()) blocks = g->ignoreParentGroups ? g->blocksRaycasts : (blocks && g->blocksRaycasts);
+    } else if (auto* gr = dynamic_cast<Graphic*>(c)) {
+      if (!graphic) graphic = gr;
+    } else if (auto* r = dynamic_cast<RectTransform*>(c)) {
+      rt = r;
+    }
+  }
+  if (blocks && graphic && rt && graphic->enabled() && graphic->raycastTarget && rt->ContainsScreenPoint(p)) best = graphic;
+  for (engine::Transform* c : t.children()) RaycastTree(*c, p, blocks, best);
+}
+
+Graphic* UISystem::Raycast(engine::Vector2 p) {
+  if (sorted_.empty()) SortCanvases();
+  for (Canvas* c : sorted_) {
+    if (!c->isActiveAndEnabled()) continue;
+    Graphic* best = nullptr;
+    RaycastTree(c->transform(), p, true, best);
+    if (best) return best;
+  }
+  return nullptr;
+}
+
+namespace {
+Selectable* SelectableAbove(Graphic* g) {
+  for (engine::Transform* t = g ? &g->transform() : nullptr; t; t = t->parent())
+    if (auto* s = t->gameObject().GetComponent<Selectable>()) return s;
+  return nullptr;
+}
+ScrollRect* ScrollAbove(Graphic* g) {
+  for (engine::Transform* t = g ? &g->transform() : nullptr; t; t = t->parent())
+    if (auto* s = t->gameObject().GetComponent<ScrollRect>(); s && s->isActiveAndEnabled()) return s;
+  return nullptr;
+}
+}  // namespace
+
+void UISystem::OnFrameBegin() {
+  if (!input_) return;
+  if (input_->pointerDown() || input_->pointerReleased()) HandlePointer();
+}
+
+void UISystem::HandlePointer() {
+  Layout();
+  engine::Vector2 pos = input_->pointerPosition();
+  if (input_->pointerPressed()) {
+    Graphic* hit = Raycast(pos);
+    pressTarget_ = SelectableAbove(hit);
+    pressScroll_ = ScrollAbove(hit);
+    pressPos_ = pos;
+    dragging_ = false;
+    touchActive_ = true;
+    if (auto* s = dynamic_cast<Slider*>(pressTarget_.get()); s && s->IsInteractable()) s->SetValueFromScreenPoint(pos);
+    return;
+  }
+  if (!touchActive_) return;
+  if (input_->pointerDown()) {
+    engine::Vector2 d = input_->pointerDelta();
+    if (d == engine::Vector2{}) return;
+    if (auto* s = dynamic_cast<Slider*>(pressTarget_.get()); s && s->IsInteractable()) {
+      s->SetValueFromScreenPoint(pos);
+      return;
+    }
+    if (ScrollRect* sr = pressScroll_.get()) {
+      if (!dragging_ && (pos - pressPos_).magnitude() > dragThreshold) {
+        dragging_ = true;
+        sr->OnDrag(pos - pressPos_);  // the movement that started the drag
+      } else if (dragging_) {
+        sr->OnDrag(d);
+      }
+    }
+    return;
+  }
+  // Released: a click needs the release over the widget that took the press.
+  touchActive_ = false;
+  Selectable* pressed = pressTarget_.get();
+  pressTarget_.reset();
+  pressScroll_.reset();
+  if (!pressed || dragging_) return;
+  if (SelectableAbove(Raycast(pos)) != pressed) return;
+  if (auto* b = dynamic_cast<Button*>(pressed)) {
+    if (b->Click()) ++clicks_;
+  } else if (auto* f = dynamic_cast<InputField*>(pressed)) {
+    f->ActivateInputField();
+  }
+}
+
+bool UISystem::PressButton(std::string_view name) {
+  engine::GameObject* go = engine_.Find(name);
+  auto refuse = [&](const char* why) {
+    engine_.log().Info("PressButton \"" + std::string(name) + "\" ignored: " + why);
+    return false;
+  };
+  if (!go) return refuse("no active object of that name");
+  auto* b = go->GetComponent<Button>();
+  if (!b) return refuse("the object has no button");
+  if (!b->enabled() || !b->interactable) return refuse("the button is not interactable");
+  GroupState g = EffectiveGroupState(*go);
+  if (!g.interactable) return refuse("a canvas group above it is not interactable");
+  if (!g.blocksRaycasts) return refuse("a canvas group above it lets touches through");
+  if (!b->Click()) return refuse("the button is not interactable");
+  ++clicks_;
+  return true;
+}
+
+}  // namespace ui

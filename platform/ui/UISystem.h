@@ -1,0 +1,72 @@
+#pragma once
+// The user interface's share of the frame (an engine system): it lays out every enabled root
+// canvas, hit-tests the touch rig's pointer and turns touches into widget events.
+//
+//   Layout: at the end of each frame (so the renderer and the next frame's touches see it),
+//   and again before touches are handled on a frame with finger activity.
+//   Hit test: the topmost raycast-target graphic under a point: canvases by sortingOrder, then
+//   hierarchy order (later siblings and children on top); inactive objects, disabled
+//   graphics, non-targets and sub-trees whose canvas group does not block raycasts are
+//   skipped.
+//   Touches: a press and release over the same button clicks it; a press on a slider drags
+//   its value; a press that moves past `dragThreshold` over a scroll list scrolls it and is
+//   no click. A press that lands on any raycast target is the interface's: the rig ignores it.
+//
+// Add it after the input system, so that it reads the pointer sampled this frame.
+
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/input/InputSystem.h"
+
+namespace ui {
+
+class Canvas;
+class Graphic;
+class Button;
+class Selectable;
+class ScrollRect;
+
+class UISystem final : public engine::EngineSystem {
+ public:
+  UISystem(engine::Engine& engine, input::InputSystem* input);
+  ~UISystem() override;
+  static UISystem* Of(engine::Engine& engine) { return engine.GetSystem<UISystem>(); }
+
+  void Register(Canvas* canvas);
+  void Unregister(Canvas* canvas);
+
+  void Layout();
+  Graphic* Raycast(engine::Vector2 screenPoint);
+
+  // Presses the button on the first active object of that name, as a finger would. Ignored
+  // (false, with a log line saying why) when there is no such active object or button, the
+  // button is not interactable, or a canvas group above it forbids interaction or touches.
+  bool PressButton(std::string_view objectName);
+
+  float dragThreshold = 10;  // pixels a press may move and still click
+  int clickCount() const { return clicks_; }
+
+  void OnFrameBegin() override;
+  void OnFrameEnd() override { Layout(); }
+
+ private:
+  void SortCanvases();
+  void LayoutTree(engine::Transform& t);
+  void RaycastTree(engine::Transform& t, engine::Vector2 p, bool blocks, Graphic*& best);
+  void HandlePointer();
+
+  engine::Engine& engine_;
+  input::InputSystem* input_;
+  std::vector<engine::Ref<Canvas>> canvases_;
+  std::vector<Canvas*> sorted_;
+  engine::Ref<Selectable> pressTarget_;
+  engine::Ref<ScrollRect> pressScroll_;
+  engine::Vector2 pressPos_;
+  bool dragging_ = false;
+  bool touchActive_ = false;
+  int clicks_ = 0;
+};
+
+}  // namespace ui
