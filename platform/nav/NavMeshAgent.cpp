@@ -174,7 +174,8 @@ void NavMeshAgent::Step(float dt) {
     Vector3 flat{moved.x, 0, moved.z};
     if (flat.sqrMagnitude() > 1e-12f)
       transform().SetRotation(
-          Quaternion::RotateTowards(transform().rotation(), Quaternion::LookRotation(flat), angularSpeed * dt));
+          Quaternion::RotateTowards(transform().rotation(), Quaternion::LookRotation(flat),
+                                    std::fmax(0.0f, angularSpeed) * dt));
   }
   WriteTransform();
 }

@@ -1,0 +1,63 @@
+// Baking a 100 m by 100 m area and finding a path across it. The area is a serpentine of
+// four long walls with alternating gaps, with crates scattered between them, so the path
+// from one corner to the other winds through every gap.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "platform/nav/NavMeshBuilder.h"
+
+namespace {
+
+using engine::Matrix4x4;
+using engine::Quaternion;
+using engine::Vector3;
+
+nav::NavMeshBuildInput Area() {
+  nav::NavMeshBuildInput in;
+  auto box = [&](Vector3 c, Vector3 size, bool walkable, float yaw = 0) {
+    in.AddBox(Matrix4x4::TRS(c, Quaternion::Euler(0, yaw, 0), Vector3::one()), {}, size, walkable);
+  };
+  box({50, -0.25f, 50}, {100, 0.5f, 100}, true);
+  for (int i = 1; i <= 4; ++i) {
+    float x = 20.0f * float(i);
+    float z = (i % 2) ? 40.0f : 60.0f;  // open at the north end, then at the south end
+    box({x, 1.5f, z}, {1, 3, 80}, false);
+  }
+  uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return float(seed >> 8) / float(1 << 24);
+  };
+  for (int i = 0; i < 40; ++i) box({3 + next() * 94, 0.5f, 3 + next() * 94}, {1.5f, 1, 1.5f}, false, next() * 90);
+  return in;
+}
+
+void BM_BuildArea100x100(benchmark::State& state) {
+  nav::NavMeshBuildInput in = Area();
+  nav::NavMeshBuildSettings settings;
+  int polys = 0;
+  for (auto _ : state) {
+    auto mesh = nav::NavMeshBuilder::Build(in, settings, "Bench");
+    polys = mesh->polygonCount();
+    benchmark::DoNotOptimize(mesh);
+  }
+  state.counters["polygons"] = polys;
+}
+BENCHMARK(BM_BuildArea100x100)->Unit(benchmark::kMillisecond);
+
+void BM_PathAcrossArea100x100(benchmark::State& state) {
+  auto mesh = nav::NavMeshBuilder::Build(Area(), nav::NavMeshBuildSettings{}, "Bench");
+  nav::NavMeshPath path;
+  for (auto _ : state) {
+    bool ok = mesh->CalculatePath({2, 0, 2}, {98, 0, 98}, path);
+    benchmark::DoNotOptimize(ok);
+  }
+  if (path.status != nav::NavMeshPathStatus::PathComplete) state.SkipWithError("no complete path across the area");
+  state.counters["corners"] = double(path.corners.size());
+  state.counters["metres"] = path.Length();
+}
+BENCHMARK(BM_PathAcrossArea100x100)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
