@@ -1,14 +1,37 @@
 #include "scenes/SceneCatalog.h"
 
 #include "core/Enums.h"
+#include "game/flow/DontDestroyObjectsHandler.h"
+#include "game/flow/GameDataHandler.h"
+#include "scenes/AreaScene.h"
+#include "scenes/GameContext.h"
 
 namespace scenes {
 
-void RegisterAll(engine::Engine& engine) {
-  // The first scene: for now it only holds the object that lives for the whole run.
-  engine.RegisterScene(int(SceneNames::Splash), ToString(SceneNames::Splash), [](engine::Engine& e, const engine::Scene&) {
-    e.CreateGameObject("GameRoot");
-  });
+namespace {
+void BuildSplash(engine::Engine& e, GameContext& ctx) {
+  // The object that lives for the whole run; the services join it.
+  engine::GameObject& root = e.CreateGameObject("GameRoot");
+  root.AddComponent<DontDestroyObjectsHandler>();
+  engine::GameObject& data = e.CreateGameObject("GameDataHandler");
+  data.AddComponent<GameDataHandler>().gameDataScriptable = &ctx.gameData;
+}
+}  // namespace
+
+void RegisterAll(engine::Engine& engine, GameContext& ctx) {
+  GameContext* c = &ctx;
+  engine.RegisterScene(int(SceneNames::Splash), ToString(SceneNames::Splash),
+                       [c](engine::Engine& e, const engine::Scene&) { BuildSplash(e, *c); });
+  engine.RegisterScene(int(SceneNames::MainMenu), ToString(SceneNames::MainMenu),
+                       [](engine::Engine& e, const engine::Scene&) { e.CreateGameObject("MainMenu"); });
+  engine.RegisterScene(int(SceneNames::Controller), ToString(SceneNames::Controller),
+                       [](engine::Engine& e, const engine::Scene&) { e.CreateGameObject("Controller"); });
+  for (int i = 0; i < 9; ++i) {
+    MissionLevelTypes area = MissionLevelTypes(i);
+    SceneNames scene = MissionDataScriptable::SceneOf(area);
+    engine.RegisterScene(int(scene), ToString(scene),
+                         [c, area](engine::Engine& e, const engine::Scene&) { BuildAreaScene(e, *c, area); });
+  }
 }
 
 }  // namespace scenes

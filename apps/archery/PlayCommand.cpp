@@ -8,7 +8,7 @@
 #include "apps/archery/DataDir.h"
 #include "platform/device/Device.h"
 #include "platform/storage/SqliteSettingsStore.h"
-#include "scenes/SceneCatalog.h"
+#include "scenes/GameContext.h"
 
 namespace app {
 
@@ -46,7 +46,17 @@ void AddPlayCommand(CLI::App& app, Options& options) {
       std::printf("scene %d %s t=%.2f\n", s.buildIndex, s.name.c_str(), engine.time().time);
       std::fflush(stdout);
     });
-    scenes::RegisterAll(engine);
+    std::vector<content::ContentError> errors;
+    content::Content content = content::Load(content::DefaultFolder(), errors);
+    content::Validate(content, errors);
+    if (!errors.empty()) {
+      for (auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
+      std::fprintf(stderr, "archery play: the content has %zu problems; run archery content check\n", errors.size());
+      options.exitCode = 1;
+      return;
+    }
+    scenes::GameContext game(engine, prefs, std::move(content));
+    game.Install();
     engine.LoadScene(0);
     while (engine.time().unscaledTime < args->seconds && !engine.quitRequested() && !phone.quitRequested())
       engine.RunFrame();

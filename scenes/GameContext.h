@@ -1,0 +1,28 @@
+#pragma once
+// Everything that lives for the whole run besides the engine: the content, the saved data,
+// the mission catalogue and the resource store. The game (and the game tests) make one,
+// install it on the engine, and load scene 0.
+
+#include "game/flow/GameDataScriptable.h"
+#include "game/flow/MissionDataScriptable.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Resources.h"
+#include "scenes/content/Content.h"
+
+namespace scenes {
+
+class GameContext {
+ public:
+  GameContext(engine::Engine& engine, storage::SettingsStore& prefs, content::Content content);
+
+  // Provides the shared objects to the engine and registers every scene and resource.
+  void Install();
+
+  engine::Engine& engine;
+  content::Content content;
+  GameDataScriptable gameData;
+  MissionDataScriptable missions;
+  engine::Resources resources;
+};
+
+}  // namespace scenes

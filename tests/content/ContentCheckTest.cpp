@@ -1,0 +1,119 @@
+// The content check: the shipped content passes; each kind of broken copy is caught with the
+// file and the field named.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "scenes/content/Content.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+std::vector<content::ContentError> Check(const std::string& folder, content::Content* out = nullptr) {
+  std::vector<content::ContentError> errors;
+  content::Content c = content::Load(folder, errors);
+  content::Validate(c, errors);
+  if (out) *out = c;
+  return errors;
+}
+
+std::string Describe(const std::vector<content::ContentError>& errors) {
+  std::string s;
+  for (auto& e : errors) s += e.ToString() + "\n";
+  return s;
+}
+
+TEST(Content, ShippedContentPasses) {
+  content::Content c;
+  auto errors = Check(content::DefaultFolder(), &c);
+  EXPECT_TRUE(errors.empty()) << Describe(errors);
+  for (auto& a : c.areas) {
+    EXPECT_TRUE(a.present) << ToString(a.area);
+    EXPECT_FALSE(a.ground.empty()) << ToString(a.area);
+  }
+  // One area with the tutorial, several ordinary missions and one bonus mission of each kind.
+  const auto& order = c.game.orders.at(0).AllMissionsSet;
+  EXPECT_EQ(order.at(0).LevelIs, MissionLevelTypes::Jungle);
+  EXPECT_NE(c.Resource("Levels/Level 3"), nullptr);
+  EXPECT_NE(c.Resource("Levels/Bonus 1"), nullptr);
+  EXPECT_EQ(c.Resource("Levels/../game"), nullptr);
+  EXPECT_EQ(c.Resource("/etc/passwd"), nullptr);
+}
+
+struct Breakage {
+  const char* name;
+  const char* file;  // the file to change, relative to the content folder
+  std::function<void(json&)> change;
+  const char* expectFile;
+  const char* expectField;
+};
+
+class BrokenContent : public ::testing::TestWithParam<Breakage> {};
+
+TEST_P(BrokenContent, NamesTheFileAndTheField) {
+  fs::path dir = fs::temp_directory_path() / ("archery-content-" + std::to_string(getpid()) + "-" + GetParam().name);
+  fs::remove_all(dir);
+  fs::copy(content::DefaultFolder(), dir, fs::copy_options::recursive);
+  fs::path file = dir / GetParam().file;
+  if (GetParam().change) {
+    json j = json::parse(std::ifstream(file));
+    GetParam().change(j);
+    std::ofstream(file) << j.dump(1);
+  } else {
+    std::ofstream(file) << "{ \"name\": \"cut off";
+  }
+  auto errors = Check(dir.string());
+  fs::remove_all(dir);
+  ASSERT_FALSE(errors.empty()) << "a broken copy passed";
+  bool found = false;
+  for (auto& e : errors)
+    if (e.file == GetParam().expectFile && e.field.find(GetParam().expectField) != std::string::npos) found = true;
+  EXPECT_TRUE(found) << "expected " << GetParam().expectFile << " / " << GetParam().expectField << ", got:\n"
+                     << Describe(errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Content, BrokenContent,
+    ::testing::Values(
+        Breakage{"UnknownField", "areas/factory.json", [](json& j) { j["grund"] = json::array(); }, "areas/factory.json",
+                 "grund"},
+        Breakage{"UnknownMissionField", "areas/snow.json", [](json& j) { j["missions"][0]["enemys"] = 1; },
+                 "areas/snow.json", "missions[0].enemys"},
+        Breakage{"EnemyAtPointWithoutData", "areas/prison.json",
+                 [](json& j) { j["missions"][1]["route"][1].erase("data"); }, "areas/prison.json",
+                 "missions[1].route[1].data"},
+        Breakage{"EnemyAtMissingPoint", "areas/arab.json", [](json& j) { j["missions"][0]["enemies"][0]["point"] = 9; },
+                 "areas/arab.json", "missions[0].enemies[0].point"},
+        Breakage{"MoreKillsThanEnemies", "areas/castle.json",
+                 [](json& j) { j["missions"][0]["route"][0]["data"]["numberOfEnemies"] = 5; }, "areas/castle.json",
+                 "missions[0].route[0].data.numberOfEnemies"},
+        Breakage{"MissionNumberOutOfArea", "missions.json", [](json& j) { j["orders"][0][7]["mission"] = 7; },
+                 "missions.json", "orders[0][7]"},
+        Breakage{"MissingResource", "missions.json", [](json& j) { j["repeating"][0]["mission"] = 40; },
+                 "missions.json", "repeating[0]"},
+        Breakage{"EmptyOrder", "missions.json", [](json& j) { j["orders"][1] = json::array(); }, "missions.json",
+                 "orders[1]"},
+        Breakage{"EmptyRepeating", "missions.json", [](json& j) { j["repeating"] = json::array(); }, "missions.json",
+                 "repeating"},
+        Breakage{"UnknownArea", "missions.json", [](json& j) { j["orders"][0][1]["area"] = "Moon"; }, "missions.json",
+                 "orders[0][1].area"},
+        Breakage{"OutOfRangeNavMesh", "areas/ancient.json", [](json& j) { j["navMesh"]["cellSize"] = 0; },
+                 "areas/ancient.json", "navMesh.cellSize"},
+        Breakage{"NegativeArrows", "game.json", [](json& j) { j["startingArrows"] = -1; }, "game.json",
+                 "startingArrows"},
+        Breakage{"BadPosition", "resources/Levels/Level 2.json",
+                 [](json& j) { j["route"][0]["position"] = json::array({1, 2}); }, "resources/Levels/Level 2.json",
+                 "route[0].position"},
+        Breakage{"TruncatedFile", "resources/Levels/Bonus 0.json", nullptr, "resources/Levels/Bonus 0.json", "(file)"},
+        Breakage{"AreaFileForAnotherArea", "areas/snow.json", [](json& j) { j["area"] = "Arab"; }, "areas/snow.json",
+                 "area"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,152 @@
+// The scenes of the game built from content: the first scene loads or creates the save, each
+// area scene switches its mission on over a walkable mesh and loads the Controller scene.
+
+#include <gtest/gtest.h>
+
+#include "game/flow/LevelDataHandler.h"
+#include "game/flow/MovePointData.h"
+#include "platform/nav/NavMesh.h"
+#include "scenes/AreaScene.h"
+#include "tests/support/GameHarness.h"
+
+using testing_support::GameHarness;
+
+namespace {
+
+struct MissionRef {
+  MissionLevelTypes area;
+  int number;
+  bool bonus;
+};
+
+std::vector<MissionRef> EveryMission() {
+  std::vector<MissionRef> all;
+  const content::Content& c = GameHarness::ShippedContent();
+  for (const auto& a : c.areas) {
+    if (a.handler == content::HandlerKind::Resources) {
+      for (const auto& [path, m] : c.resources) {
+        bool bonus = path.rfind("Levels/Bonus ", 0) == 0;
+        all.push_back({a.area, std::stoi(path.substr(path.find(' ') + 1)), bonus});
+      }
+    } else {
+      for (size_t i = 0; i < a.missions.size(); ++i) all.push_back({a.area, int(i), false});
+      for (size_t i = 0; i < a.bonusMissions.size(); ++i) all.push_back({a.area, int(i), true});
+    }
+  }
+  return all;
+}
+
+const content::MissionSpec& SpecOf(const MissionRef& r) {
+  const content::Content& c = GameHarness::ShippedContent();
+  const content::AreaSpec& a = c.Area(r.area);
+  if (a.handler == content::HandlerKind::Resources)
+    return *c.Resource(std::string("Levels/") + (r.bonus ? "Bonus " : "Level ") + std::to_string(r.number));
+  return r.bonus ? a.bonusMissions[size_t(r.number)] : a.missions[size_t(r.number)];
+}
+
+class EveryAreaMission : public ::testing::TestWithParam<MissionRef> {};
+
+TEST_P(EveryAreaMission, LoadsWithItsRouteStartAndWalkableMesh) {
+  const MissionRef& r = GetParam();
+  GameHarness h;
+  h.missions().CurrentMissionSet = MissionDataSets{"", r.area, r.number, r.bonus, BonusItemType::Target};
+  h.engine().LoadScene(int(MissionDataScriptable::SceneOf(r.area)));
+  h.RunFrames(3);
+  ASSERT_EQ(h.engine().errorCount(), 0) << h.engine().lastError();
+  LevelDataHandler* handler = LevelDataHandler::instance.get();
+  ASSERT_NE(handler, nullptr);
+  LevelDataSet* mission = handler->GetCurrentMissionData();
+  ASSERT_NE(mission, nullptr) << (h.logLines().empty() ? "" : h.logLines().back());
+  EXPECT_TRUE(mission->gameObject().activeInHierarchy());
+  EXPECT_EQ(handler->CurrentMissionIsBounsMission, r.bonus);
+
+  const content::MissionSpec& spec = SpecOf(r);
+  ASSERT_EQ(mission->MovePoints.size(), spec.route.size());
+  ASSERT_TRUE(mission->PlayerStartPosition);
+  EXPECT_LT(engine::Vector3::Distance(mission->PlayerStartPosition->position(), spec.playerStart.position), 1e-4f);
+  nav::NavMesh& mesh = nav::NavMesh::Of(h.engine());
+  ASSERT_TRUE(mesh.hasMesh());
+  EXPECT_EQ(mesh.areaName(), ToString(r.area));
+  nav::NavMeshHit hit;
+  for (size_t i = 0; i < mission->MovePoints.size(); ++i) {
+    engine::Vector3 p = mission->MovePoints[i]->position();
+    ASSERT_TRUE(mesh.SamplePosition(p, hit, 0.5f)) << "route point " << i << " is off the walkable mesh";
+    nav::NavMeshPath path;
+    EXPECT_TRUE(mesh.CalculatePath(mission->PlayerStartPosition->position(), p, path)) << "point " << i << " unreachable";
+  }
+  // Enemies wait, switched off, for the archer to set off towards their point.
+  for (auto& t : mission->MovePoints)
+    if (auto* d = t->gameObject().GetComponent<MovePointData>())
+      for (auto& en : d->Enemies) EXPECT_FALSE(en->activeSelf());
+  EXPECT_TRUE(h.engine().IsSceneLoaded(int(SceneNames::Controller)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, EveryAreaMission, ::testing::ValuesIn(EveryMission()), [](const auto& info) {
+  return std::string(ToString(info.param.area)) + (info.param.bonus ? "Bonus" : "Mission") + std::to_string(info.param.number);
+});
+
+TEST(Scenes, FirstSceneCreatesTheSaveThenTheLevelOpensItsArea) {
+  GameHarness h;
+  h.Boot();
+  h.RunFrames(2);
+  EXPECT_EQ(h.data().CurrentLevelNumber, 1);
+  EXPECT_EQ(h.prefs().GetInt("Arrows_"), 7);
+  h.missions().ActivateLevel();
+  h.RunFrames(3);
+  EXPECT_TRUE(h.missions().IsTutorial);
+  EXPECT_EQ(h.engine().GetActiveScene().buildIndex, int(SceneNames::MapJungle));
+  EXPECT_TRUE(h.engine().IsSceneLoaded(int(SceneNames::Controller)));
+  ASSERT_TRUE(LevelDataHandler::instance);
+  auto* custom = dynamic_cast<LevelDataHandlerCustom*>(LevelDataHandler::instance.get());
+  ASSERT_NE(custom, nullptr);
+  ASSERT_TRUE(custom->instantiatedLevel);
+  EXPECT_EQ(custom->instantiatedLevel->name, "Tutorial");
+  EXPECT_NE(h.engine().Find("GameRoot"), nullptr) << "the run-long object survives the level load";
+  EXPECT_EQ(h.engine().errorCount(), 0) << h.engine().lastError();
+}
+
+TEST(Scenes, MissingResourceLogsThePathAndCreatesNothing) {
+  GameHarness h;
+  h.missions().CurrentMissionSet = MissionDataSets{"", MissionLevelTypes::Jungle, 12, true, BonusItemType::Chicken};
+  h.engine().LoadScene(int(SceneNames::MapJungle));
+  h.RunFrames(2);
+  EXPECT_TRUE(h.LogContains("\"Levels/Bonus 12\" was not found in the resource store"));
+  auto* custom = dynamic_cast<LevelDataHandlerCustom*>(LevelDataHandler::instance.get());
+  ASSERT_NE(custom, nullptr);
+  EXPECT_FALSE(custom->instantiatedLevel);
+  EXPECT_EQ(custom->GetCurrentMissionData(), nullptr);
+}
+
+TEST(Scenes, TestingModeIgnoresTheSavedLevel) {
+  GameHarness h;
+  const content::AreaSpec& area = h.game().content.Area(MissionLevelTypes::Factory);
+  h.data().CurrentLevelNumber = 1;
+  h.missions().CurrentMissionSet = MissionDataSets{"", MissionLevelTypes::Factory, 0, false, BonusItemType::Target};
+  h.engine().BeginConstruction();
+  engine::GameObject& go = h.engine().CreateGameObject("Handler");
+  auto& handler = go.AddComponent<LevelDataHandler>();
+  for (const auto& m : area.missions)
+    handler.MissionDatas.emplace_back(scenes::BuildMission(h.engine(), m, &go.transform()).GetComponent<LevelDataSet>());
+  handler.missionDataScriptable = &h.missions();
+  handler.IsTestingMode = true;
+  handler.TestingIndex = 1;
+  h.engine().EndConstruction();
+  h.RunFrames(1);
+  ASSERT_NE(handler.GetCurrentMissionData(), nullptr);
+  EXPECT_EQ(handler.GetCurrentMissionData(), handler.MissionDatas[1].get());
+  EXPECT_FALSE(handler.MissionDatas[0]->gameObject().activeSelf());
+}
+
+TEST(Scenes, AreaWithoutWalkableGroundIsAnErrorNamingItAndTheLevelDoesNotStart) {
+  content::Content c = GameHarness::ShippedContent();
+  c.areas[size_t(MissionLevelTypes::Snow)].ground.clear();
+  GameHarness h(c);
+  h.missions().CurrentMissionSet = MissionDataSets{"", MissionLevelTypes::Snow, 0, false, BonusItemType::Target};
+  h.engine().LoadScene(int(SceneNames::MapSnow));
+  h.RunFrames(3);
+  EXPECT_TRUE(h.LogContains("area Snow cannot be played"));
+  EXPECT_FALSE(LevelDataHandler::instance);
+  EXPECT_FALSE(h.engine().IsSceneLoaded(int(SceneNames::Controller)));
+}
+
+}  // namespace
