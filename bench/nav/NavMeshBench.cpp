@@ -6,7 +6,11 @@
 
 #include <cstdint>
 
+#include "platform/engine/Engine.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshBuilder.h"
+#include "platform/nav/NavMeshGeometry.h"
 
 namespace {
 
@@ -59,5 +63,47 @@ void BM_PathAcrossArea100x100(benchmark::State& state) {
   state.counters["metres"] = path.Length();
 }
 BENCHMARK(BM_PathAcrossArea100x100)->Unit(benchmark::kMicrosecond);
+
+// One frame of 20 agents walking across the area (the engine's whole frame, with nothing
+// else in it).
+void BM_FrameWith20WalkingAgents(benchmark::State& state) {
+  engine::Engine e(std::make_unique<engine::VirtualClock>(1.0 / 60.0));
+  e.log().enabled = false;
+  auto& ground = e.CreateGameObject("Ground");
+  ground.transform().SetPosition({50, -0.25f, 50});
+  ground.AddComponent<nav::NavMeshGeometry>().SetBox({}, {100, 0.5f, 100});
+  for (int i = 1; i <= 4; ++i) {
+    auto& wall = e.CreateGameObject("Wall");
+    wall.transform().SetPosition({20.0f * float(i), 1.5f, (i % 2) ? 40.0f : 60.0f});
+    wall.AddComponent<nav::NavMeshGeometry>().SetBox({}, {1, 3, 80}, false);
+  }
+  nav::NavMesh::Of(e).Build("Bench");
+  std::vector<nav::NavMeshAgent*> agents;
+  auto restart = [&] {
+    for (size_t i = 0; i < agents.size(); ++i) {
+      agents[i]->Warp({2, 0, 2 + float(i) * 4});
+      agents[i]->SetDestination({98, 0, 98 - float(i) * 4});
+    }
+  };
+  for (int i = 0; i < 20; ++i) {
+    auto& go = e.CreateGameObject("Walker");
+    agents.push_back(&go.AddComponent<nav::NavMeshAgent>());
+  }
+  e.RunFrame();
+  restart();
+  int frames = 0;
+  for (auto _ : state) {
+    e.RunFrame();
+    if (++frames % 3000 == 0) {  // keep them walking rather than standing at the end
+      state.PauseTiming();
+      restart();
+      state.ResumeTiming();
+    }
+  }
+  int walking = 0;
+  for (auto* a : agents) walking += a->hasPath() && a->velocity().magnitude() > 1.0f;
+  state.counters["walking"] = walking;
+}
+BENCHMARK(BM_FrameWith20WalkingAgents)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

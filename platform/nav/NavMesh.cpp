@@ -54,9 +54,8 @@ void NavMesh::Build(const std::string& areaName, const NavMeshBuildSettings& set
   } catch (const NavMeshBuildError& e) {
     std::string what = e.what();
     // A geometry fault names the object; say which area's build it broke.
-    if (what.rfind("nav mesh for area", 0) != 0) what = "nav mesh for area '" + areaName + "': " + what;
-    engine_.log().Error(what);
-    throw NavMeshBuildError(what);
+    if (what.rfind("nav mesh for area", 0) != 0) throw NavMeshBuildError("nav mesh for area '" + areaName + "': " + what);
+    throw;
   }
   std::sort(scenes.begin(), scenes.end());
   scenes.erase(std::unique(scenes.begin(), scenes.end()), scenes.end());
