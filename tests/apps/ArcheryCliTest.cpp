@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -106,6 +107,26 @@ TEST_F(Cli, PlayRefusesABrokenDeviceProfileNamingTheField) {
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.out.find("systemMemoryMB"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("phone.json"), std::string::npos) << r.out;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Cli, ContentCheckPassesOnShippedContentAndFailsOnABrokenCopyNamingFileAndField) {
+  Outcome ok = Archery("content check");
+  EXPECT_EQ(ok.status, 0) << ok.out;
+  EXPECT_NE(ok.out.find("content ok: 9 areas"), std::string::npos) << ok.out;
+
+  fs::copy(ARCHERY_CONTENT_DIR, dir, fs::copy_options::recursive);
+  {
+    std::ofstream f(dir / "areas" / "prison.json");
+    f << R"({"area": "Prison", "ground": [], "missionz": []})";
+  }
+  Outcome bad = Archery("content check --content '" + dir.string() + "'");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.out.find("areas/prison.json: missionz: unknown field"), std::string::npos) << bad.out;
+  EXPECT_NE(bad.out.find("missions.json: orders[0][10]"), std::string::npos) << bad.out;
 }
 
 }  // namespace
