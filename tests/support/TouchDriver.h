@@ -20,6 +20,7 @@ class TouchDriver {
   // Queue only; the frames run later (RunFrames, or Play).
   TouchDriver& Press(engine::Vector2 at) { finger_.Press(at); return *this; }
   TouchDriver& Drag(engine::Vector2 delta, int frames = 1) { finger_.Drag(delta, frames); return *this; }
+  TouchDriver& MoveTo(engine::Vector2 to, int frames = 1) { finger_.MoveTo(to, frames); return *this; }
   TouchDriver& Hold(int frames) { finger_.Hold(frames); return *this; }
   TouchDriver& Release() { finger_.Release(); return *this; }
 
