@@ -157,15 +157,23 @@ engine::Rect RectTransform::screenRect() {
 }
 
 bool RectTransform::ScreenPointToLocal(Vector2 p, Vector2& local) {
+  return ScreenPointToLocal(p, transform().localToWorldMatrix(), local);
+}
+
+bool RectTransform::ScreenPointToLocal(Vector2 p, const engine::Matrix4x4& m, Vector2& local) {
   // Only the plane of the screen matters, so the 2 x 2 part is inverted: a zero depth scale
   // (a flattened node) must not make the mapping singular.
-  engine::Matrix4x4 m = transform().localToWorldMatrix();
   float a = m.m[0][0], b = m.m[1][0], c = m.m[0][1], d = m.m[1][1];
   float det = a * d - b * c;
   if (std::fabs(det) < 1e-12f) return false;
   float x = p.x - m.m[3][0], y = p.y - m.m[3][1];
   local = {(d * x - b * y) / det, (-c * x + a * y) / det};
   return true;
+}
+
+bool RectTransform::ContainsScreenPoint(Vector2 p, const engine::Matrix4x4& world) const {
+  Vector2 local;
+  return ScreenPointToLocal(p, world, local) && rect().Contains(local);
 }
 
 bool RectTransform::ContainsScreenPoint(Vector2 p) {

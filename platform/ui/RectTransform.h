@@ -58,6 +58,9 @@ class RectTransform final : public engine::Component {
   bool ContainsScreenPoint(Vector2 p);
   // Maps a screen point into the rectangle's local units; false when the mapping is singular.
   bool ScreenPointToLocal(Vector2 p, Vector2& local);
+  // The same with the world matrix already known (the hit test walks the tree with it).
+  bool ContainsScreenPoint(Vector2 p, const engine::Matrix4x4& world) const;
+  static bool ScreenPointToLocal(Vector2 p, const engine::Matrix4x4& world, Vector2& local);
 
   // Writes the anchored position into the Transform's local position (after taking in any
   // direct move of the Transform). The layout pass calls it top-down every frame.

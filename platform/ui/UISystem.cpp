@@ -71,9 +71,12 @@ void UISystem::Layout() {
   }
 }
 
-void UISystem::RaycastTree(engine::Transform& t, engine::Vector2 p, bool blocks, Graphic*& best) {
+void UISystem::RaycastTree(engine::Transform& t, const engine::Matrix4x4& parentWorld, engine::Vector2 p, bool blocks,
+                           Graphic*& best) {
   engine::GameObject& go = t.gameObject();
   if (!go.activeInHierarchy()) return;
+  // World matrices are built on the way down instead of walking up from every node.
+  engine::Matrix4x4 world = parentWorld * engine::Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
   Graphic* graphic = nullptr;
   RectTransform* rt = nullptr;
   for (auto& comp : go.components()) {
@@ -87,8 +90,9 @@ void UISystem::RaycastTree(engine::Transform& t, engine::Vector2 p, bool blocks,
       rt = r;
     }
   }
-  if (blocks && graphic && rt && graphic->enabled() && graphic->raycastTarget && rt->ContainsScreenPoint(p)) best = graphic;
-  for (engine::Transform* c : t.children()) RaycastTree(*c, p, blocks, best);
+  if (blocks && graphic && rt && graphic->enabled() && graphic->raycastTarget && rt->ContainsScreenPoint(p, world))
+    best = graphic;
+  for (engine::Transform* c : t.children()) RaycastTree(*c, world, p, blocks, best);
 }
 
 Graphic* UISystem::Raycast(engine::Vector2 p) {
@@ -96,7 +100,8 @@ Graphic* UISystem::Raycast(engine::Vector2 p) {
   for (Canvas* c : sorted_) {
     if (!c->isActiveAndEnabled()) continue;
     Graphic* best = nullptr;
-    RaycastTree(c->transform(), p, true, best);
+    engine::Transform* parent = c->transform().parent();
+    RaycastTree(c->transform(), parent ? parent->localToWorldMatrix() : engine::Matrix4x4{}, p, true, best);
     if (best) return best;
   }
   return nullptr;
@@ -121,7 +126,8 @@ void UISystem::OnFrameBegin() {
 }
 
 void UISystem::HandlePointer() {
-  Layout();
+  // Presses and releases hit-test the layout as it is now; a drag works on last frame's.
+  if (input_->pointerPressed() || input_->pointerReleased()) Layout();
   engine::Vector2 pos = input_->pointerPosition();
   if (input_->pointerPressed()) {
     Graphic* hit = Raycast(pos);

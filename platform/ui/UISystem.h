@@ -54,7 +54,8 @@ class UISystem final : public engine::EngineSystem {
  private:
   void SortCanvases();
   void LayoutTree(engine::Transform& t);
-  void RaycastTree(engine::Transform& t, engine::Vector2 p, bool blocks, Graphic*& best);
+  void RaycastTree(engine::Transform& t, const engine::Matrix4x4& parentWorld, engine::Vector2 p, bool blocks,
+                   Graphic*& best);
   void HandlePointer();
 
   engine::Engine& engine_;
