@@ -54,7 +54,7 @@ void Engine::RunFrame() {
   time_.unscaledDeltaTime = float(std::min<double>(real, time_.maximumDeltaTime));
   time_.deltaTime = time_.unscaledDeltaTime * time_.timeScale;
   time_.time += time_.deltaTime;
-  for (auto& s : systems_) Guard("OnFrameBegin", [&] { s->OnFrameBegin(); });
+  for (size_t i = 0; i < systems_.size(); ++i) Guard("OnFrameBegin", [&] { systems_[i]->OnFrameBegin(); });
 
   // 2. fixed steps in scaled time
   if (time_.timeScale > 0) {
@@ -69,7 +69,7 @@ void Engine::RunFrame() {
         if (c && c->started_ && c->live_) Guard("FixedUpdate", [&] { c->FixedUpdate(); });
       }
       --iterating_;
-      for (auto& s : systems_) Guard("OnFixedStep", [&] { s->OnFixedStep(time_.fixedDeltaTime); });
+      for (size_t i = 0; i < systems_.size(); ++i) Guard("OnFixedStep", [&] { systems_[i]->OnFixedStep(time_.fixedDeltaTime); });
     }
     if (steps == 8) fixedAccumulator_ = 0;  // drop the backlog after a long hitch
   }
@@ -88,7 +88,7 @@ void Engine::RunFrame() {
   // 5. routines, delayed calls, animation
   routines_.ResumeDue();
   RunInvokes();
-  for (auto& s : systems_) Guard("OnAfterUpdate", [&] { s->OnAfterUpdate(); });
+  for (size_t i = 0; i < systems_.size(); ++i) Guard("OnAfterUpdate", [&] { systems_[i]->OnAfterUpdate(); });
 
   // 6. LateUpdate
   ++iterating_;
@@ -97,7 +97,7 @@ void Engine::RunFrame() {
     if (c && c->started_ && c->live_) Guard("LateUpdate", [&] { c->LateUpdate(); });
   }
   --iterating_;
-  for (auto& s : systems_) Guard("OnAfterLateUpdate", [&] { s->OnAfterLateUpdate(); });
+  for (size_t i = 0; i < systems_.size(); ++i) Guard("OnAfterLateUpdate", [&] { systems_[i]->OnAfterLateUpdate(); });
 
   // 7. main-thread actions
   queue_.Drain();
@@ -108,7 +108,7 @@ void Engine::RunFrame() {
   Compact();
 
   // 9. drawing
-  for (auto& s : systems_) Guard("OnFrameEnd", [&] { s->OnFrameEnd(); });
+  for (size_t i = 0; i < systems_.size(); ++i) Guard("OnFrameEnd", [&] { systems_[i]->OnFrameEnd(); });
 }
 
 void Engine::RunStarts() {

@@ -135,6 +135,8 @@ class Engine {
   bool quitRequested() const { return quit_; }
 
   // --- systems and services ---
+  // Systems run in the order they were added; one added during a frame joins the frame loop
+  // from its next step on.
   template <class T, class... Args>
   T& AddSystem(Args&&... args) {
     auto p = std::make_unique<T>(std::forward<Args>(args)...);
