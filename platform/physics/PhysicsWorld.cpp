@@ -444,6 +444,13 @@ void PhysicsWorldImpl::SetKinematic(BodyRec& b, bool kinematic) {
   // Which pairs may touch depends on the kinematic flag, so the pairs are found again.
   RefreshProxies(b);
   writeOrderDirty = true;
+  // Bullet's solver keeps seeing a body that joined a joint while kinematic as fixed; joining
+  // again from the present pose also keeps an animated ragdoll from snapping back to its rest pose.
+  for (auto& j : joints)
+    if (j->a == &b || j->b == &b) {
+      DropJoint(*j);
+      BuildJoint(*j);
+    }
 }
 
 void PhysicsWorldImpl::AddBody(Rigidbody& rb) {
@@ -750,7 +757,7 @@ struct SweepCollector final : btCollisionWorld::ConvexResultCallback {
     // The hit normal points from the other collider towards the mover.
     out.push_back(PhysicsWorldImpl::Touch{moverFirst ? PairKey(&mover, other) : PairKey(other, &mover),
                                           moverFirst ? &mover : other, moverFirst ? other : &mover, -1.0f,
-                                          r.m_hitPointLocal, moverFirst ? n : -n, true});
+                                          r.m_hitPointLocal, moverFirst ? n : -n, true, float(r.m_hitFraction)});
     return m_closestHitFraction;  // keep going: every collider crossed counts
   }
 };
@@ -783,7 +790,7 @@ void PhysicsWorldImpl::GatherAndDispatch() {
       // m_normalWorldOnB points from body 1 towards body 0.
       bool xFirst = x->serial < y->serial;
       touches.push_back(Touch{xFirst ? PairKey(x, y) : PairKey(y, x), xFirst ? x : y, xFirst ? y : x, p.getDistance(),
-                              point, xFirst ? p.m_normalWorldOnB : -p.m_normalWorldOnB, false});
+                              point, xFirst ? p.m_normalWorldOnB : -p.m_normalWorldOnB, false, 1.0f});
     }
   }
   std::sort(touches.begin(), touches.end(), [](const Touch& l, const Touch& r) {
@@ -802,8 +809,10 @@ void PhysicsWorldImpl::GatherAndDispatch() {
     size_t j = i;
     bool swept = false;
     btScalar minD = touches[i].distance;
+    float when = 1.0f;
     while (j < touches.size() && touches[j].key == touches[i].key) {
       swept |= touches[j].swept;
+      when = std::min(when, touches[j].when);
       minD = std::min(minD, touches[j].distance);
       ++j;
     }
@@ -826,11 +835,16 @@ void PhysicsWorldImpl::GatherAndDispatch() {
           eventPoints.push_back(ContactPoint{FromBt(touches[k].point), FromBt(touches[k].normal).normalized(),
                                              float(touches[k].distance), t.a->collider, t.b->collider});
       e.pointCount = uint32_t(eventPoints.size()) - e.firstPoint;
+      e.when = when;
+      e.key = key;
       events.push_back(e);
     }
     i = j;
   }
   std::swap(previousKeys, nextKeys);
+  // In the order they happened within the step, so a fast arrow meets the nearer wall first.
+  std::sort(events.begin(), events.end(),
+            [](const Event& l, const Event& r) { return l.when != r.when ? l.when < r.when : l.key < r.key; });
 
   // Callbacks may disable, destroy or create colliders; nothing above is touched again except
   // through the handles, which are checked.

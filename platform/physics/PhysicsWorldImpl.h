@@ -130,6 +130,7 @@ class PhysicsWorldImpl {
     btVector3 point;
     btVector3 normal;  // from b towards a
     bool swept;
+    float when;  // fraction of the step at which it began: a sweep's time of impact, else 1
   };
   struct Event {
     bool trigger;
@@ -137,6 +138,8 @@ class PhysicsWorldImpl {
     Ref<Rigidbody> ra, rb;
     Vector3 relativeVelocity;  // a's minus b's
     uint32_t firstPoint, pointCount;
+    float when;
+    uint64_t key;
   };
   std::vector<Touch> touches;
   std::vector<uint64_t> previousKeys, nextKeys;
