@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "platform/storage/SqliteSettingsStore.h"
+
 namespace app {
 std::string DefaultDataDir();
-inline std::string PrefsFile(const std::string& dataDir) { return dataDir + "/prefs.sqlite"; }
+inline std::string PrefsFile(const std::string& dataDir) { return storage::PrefsPath(dataDir); }
 }  // namespace app

@@ -5,10 +5,7 @@
 #include <memory>
 
 #include "apps/archery/Commands.h"
-#include "apps/archery/DataDir.h"
-#include "platform/device/Device.h"
-#include "platform/storage/SqliteSettingsStore.h"
-#include "scenes/GameContext.h"
+#include "scenes/GameHost.h"
 
 namespace app {
 
@@ -31,34 +28,17 @@ void AddPlayCommand(CLI::App& app, Options& options) {
       ->check(CLI::ExistingFile);
   play->callback([&options, args] {
     if (!args->headless) std::printf("no window in this build: running headless\n");
-    device::DeviceProfile profile =
-        args->deviceFile.empty() ? device::DeviceProfile::FromHost() : device::DeviceProfile::Load(args->deviceFile);
-    device::Device phone(profile);
-    storage::SqliteDatabase db(PrefsFile(options.dataDir));
-    storage::SqliteSettingsStore prefs(db, storage::SqliteSettingsStore::kGame);
-    storage::SqliteSettingsStore platformPrefs(db, storage::SqliteSettingsStore::kDefault);
-
-    engine::Engine engine(std::make_unique<engine::VirtualClock>(1.0 / 60.0));
-    engine.Provide<storage::SettingsStore>(&prefs);
-    engine.Provide<device::Device>(&phone);
-    engine.AddSystem<device::DeviceSystem>(engine, phone);
+    scenes::GameHost::Options host;
+    host.dataDir = options.dataDir;
+    if (!args->deviceFile.empty()) host.device = device::DeviceProfile::Load(args->deviceFile);
+    scenes::GameHost game(host, scenes::GameHost::LoadCheckedContent());
+    engine::Engine& engine = game.engine();
     engine.sceneLoaded.push_back([&engine](const engine::Scene& s) {
       std::printf("scene %d %s t=%.2f\n", s.buildIndex, s.name.c_str(), engine.time().time);
       std::fflush(stdout);
     });
-    std::vector<content::ContentError> errors;
-    content::Content content = content::Load(content::DefaultFolder(), errors);
-    content::Validate(content, errors);
-    if (!errors.empty()) {
-      for (auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
-      std::fprintf(stderr, "archery play: the content has %zu problems; run archery content check\n", errors.size());
-      options.exitCode = 1;
-      return;
-    }
-    scenes::GameContext game(engine, prefs, std::move(content));
-    game.Install();
-    engine.LoadScene(0);
-    while (engine.time().unscaledTime < args->seconds && !engine.quitRequested() && !phone.quitRequested())
+    game.Boot();
+    while (engine.time().unscaledTime < args->seconds && !engine.quitRequested() && !game.device().quitRequested())
       engine.RunFrame();
     engine.Quit();
     std::printf("stopped after %.2f s of game time, %lld frames\n", engine.time().time,

@@ -17,6 +17,9 @@ struct sqlite3_stmt;
 
 namespace storage {
 
+// The save file inside a data folder.
+inline std::string PrefsPath(const std::string& dataDir) { return dataDir + "/prefs.sqlite"; }
+
 class SqliteDatabase {
  public:
   // Opens or creates the file. `onProblem` hears about a file that had to be moved aside.
