@@ -1,0 +1,85 @@
+#pragma once
+// The outside services of one run, simulated: Firebase (app, Analytics, Remote Config),
+// GameAnalytics, Adjust, AppMetrica, the consent SDK, the in-app review and the mediation
+// network's switches. Their behaviour comes from a ServicesConfig; every call they receive
+// is recorded in the event log; callbacks come from each service's own worker thread at the
+// engine time their latency says (see ServiceWorker.h).
+//
+// Wiring, once per run:
+//   sdk::Services services(sdk::ServicesConfig::Load(file), platformDefaultPrefs, dataDir);
+//   engine.Provide<sdk::Services>(&services);
+//   engine.AddSystem<sdk::ServicesSystem>(engine, services);
+// `services` must outlive the frames that run with it; give it an empty dataDir to keep the
+// event log in memory only.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/sdk/Adjust.h"
+#include "platform/sdk/AppMetrica.h"
+#include "platform/sdk/Consent.h"
+#include "platform/sdk/EventLog.h"
+#include "platform/sdk/Firebase.h"
+#include "platform/sdk/GameAnalytics.h"
+#include "platform/sdk/Max.h"
+#include "platform/sdk/Review.h"
+#include "platform/sdk/ServiceWorker.h"
+#include "platform/sdk/ServicesConfig.h"
+#include "platform/storage/SettingsStore.h"
+
+namespace sdk {
+
+class Services {
+ public:
+  Services(ServicesConfig config, storage::SettingsStore& defaultPreferences, const std::string& dataDir = "");
+  ~Services();
+  Services(const Services&) = delete;
+  Services& operator=(const Services&) = delete;
+
+  const ServicesConfig& config() const { return config_; }
+  EventLog& events() { return *events_; }
+  // The platform's default preferences, where the consent form leaves the IAB TCF keys.
+  storage::SettingsStore& defaultPreferences() { return defaultPrefs_; }
+
+  FirebaseApp& firebaseApp();
+  FirebaseAnalytics& firebaseAnalytics();
+  RemoteConfig& remoteConfig();
+  GameAnalytics& gameAnalytics();
+  Adjust& adjust();
+  AppMetrica& appMetrica();
+  ConsentInformation& consentInformation();
+  ReviewManager& reviewManager();
+  MaxSdk& max();
+
+  // Another simulated service (the ad networks) joins the frame hand-off. Not owned.
+  void AddWorker(ServiceWorker& worker) { workers_.push_back(&worker); }
+  // Main thread, once per frame: the record times, then every worker's new time.
+  void AdvanceTo(double gameSeconds, double unscaledSeconds, double realSeconds);
+
+ private:
+  struct Impl;
+  ServicesConfig config_;
+  storage::SettingsStore& defaultPrefs_;
+  std::unique_ptr<EventLog> events_;
+  std::vector<ServiceWorker*> workers_;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Hands the services the engine's time at the start of every frame.
+class ServicesSystem final : public engine::EngineSystem {
+ public:
+  ServicesSystem(engine::Engine& e, Services& s) : engine_(e), services_(&s) {}
+  void OnFrameBegin() override {
+    if (services_) services_->AdvanceTo(engine_.time().time, engine_.time().unscaledTime, engine_.clock().Now());
+  }
+  // For an owner that lets the services go before the engine.
+  void Detach() { services_ = nullptr; }
+
+ private:
+  engine::Engine& engine_;
+  Services* services_;
+};
+
+}  // namespace sdk

@@ -1,0 +1,117 @@
+// The event log: whole JSON lines in the data folder, even when the writer is killed.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "platform/sdk/EventLog.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class EventLogFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("archery-events-" + std::to_string(getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::vector<std::string> Lines() {
+    std::ifstream f(sdk::EventLog::FileIn(dir.string()));
+    std::vector<std::string> out;
+    for (std::string l; std::getline(f, l);) out.push_back(l);
+    return out;
+  }
+  fs::path dir;
+};
+
+TEST_F(EventLogFile, EachCallIsOneJsonLineWithTheRecordFields) {
+  {
+    sdk::EventLog log(dir.string());  // the folder does not exist yet
+    log.SetTimes(2.5, 2.75);
+    log.Append("appmetrica", "ReportEvent", sdk::EventArgs().Str("message", "GameData").Str("json", "{\"a\":\"b\\\"\"}"));
+    log.Append("firebase", "LogEvent", sdk::EventArgs().Str("name", "x").Int("n", 5).Num("v", 0.1).Bool("b", true));
+  }
+  {
+    sdk::EventLog again(dir.string());  // a second run appends
+    again.Append("review", "RequestReviewFlow");
+  }
+  auto lines = Lines();
+  ASSERT_EQ(lines.size(), 3u);
+  auto first = nlohmann::json::parse(lines[0]);
+  EXPECT_EQ(first["t"], 2.5);
+  EXPECT_EQ(first["rt"], 2.75);
+  EXPECT_EQ(first["service"], "appmetrica");
+  EXPECT_EQ(first["op"], "ReportEvent");
+  EXPECT_EQ(first["args"]["json"], "{\"a\":\"b\\\"\"}");
+  auto second = nlohmann::json::parse(lines[1]);
+  EXPECT_EQ(second["args"]["n"], 5);
+  EXPECT_EQ(second["args"]["v"], 0.1);
+  EXPECT_EQ(second["args"]["b"], true);
+  EXPECT_EQ(nlohmann::json::parse(lines[2])["args"], nlohmann::json::object());
+}
+
+TEST_F(EventLogFile, TextsThatAreNotUtf8StillMakeAValidLine) {
+  sdk::EventLog log(dir.string());
+  log.Append("adjust", "TrackEvent", sdk::EventArgs().Str("eventToken", std::string("a\xff\xfe" "b\n\"")));
+  auto lines = Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NO_THROW(nlohmann::json::parse(lines[0]));
+}
+
+TEST_F(EventLogFile, AKilledWriterLeavesOnlyWholeRecords) {
+  fs::create_directories(dir);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    sdk::EventLog log(dir.string());
+    std::string big(3000, 'x');
+    for (int i = 0;; ++i) log.Append("gameanalytics", "NewDesignEvent", sdk::EventArgs().Int("i", i).Str("pad", big));
+  }
+  // Let it write a good number of records, then kill it mid-stream.
+  std::string file = sdk::EventLog::FileIn(dir.string());
+  std::error_code ec;
+  for (int i = 0; i < 400; ++i) {
+    if (fs::exists(file, ec) && fs::file_size(file, ec) > 2'000'000) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  auto lines = Lines();
+  ASSERT_GT(lines.size(), 10u);
+  std::ifstream raw(sdk::EventLog::FileIn(dir.string()), std::ios::binary);
+  std::string all((std::istreambuf_iterator<char>(raw)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(all.back(), '\n');
+  for (size_t i = 0; i < lines.size(); ++i) {
+    auto j = nlohmann::json::parse(lines[i], nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << "line " << i << " is torn";
+    EXPECT_EQ(j["args"]["i"], int(i));
+  }
+}
+
+TEST(EventLogMemory, QueriesByServiceAndOperation) {
+  sdk::EventLog log;
+  log.Append("firebase", "LogEvent", sdk::EventArgs().Str("name", "a"));
+  log.Append("firebase", "SetConsent");
+  log.Append("adjust", "TrackEvent");
+  EXPECT_EQ(log.Count("firebase"), 2u);
+  EXPECT_EQ(log.Count("firebase", "LogEvent"), 1u);
+  EXPECT_EQ(log.Find("firebase", "LogEvent")[0].Text("name"), "a");
+  EXPECT_EQ(log.Find("firebase", "LogEvent")[0].Arg("name"), "\"a\"");
+  EXPECT_EQ(log.Find("firebase", "LogEvent")[0].Arg("missing"), "");
+  EXPECT_EQ(log.All().size(), 3u);
+  EXPECT_TRUE(log.path().empty());
+}
+
+}  // namespace

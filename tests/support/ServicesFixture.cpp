@@ -1,0 +1,16 @@
+#include "tests/support/ServicesFixture.h"
+
+namespace testing_support {
+
+ServicesFixture::ServicesFixture(Harness& h, sdk::ServicesConfig config) : h_(h) {
+  services_ = std::make_unique<sdk::Services>(std::move(config), h.defaultPrefs());
+  h.engine().Provide<sdk::Services>(services_.get());
+  system_ = &h.engine().AddSystem<sdk::ServicesSystem>(h.engine(), *services_);
+}
+
+ServicesFixture::~ServicesFixture() {
+  system_->Detach();
+  h_.engine().Provide<sdk::Services>(nullptr);
+}
+
+}  // namespace testing_support
