@@ -17,18 +17,7 @@
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/UISystem.h"
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> g_allocs{0};
-}
-
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -127,13 +116,13 @@ void RunFrames(benchmark::State& state, int animators, int uiElements) {
   Populate(h, lib, animators);
   if (uiElements) BuildUi(h, uiElements);
   h.RunFrames(120);  // settle: every animator has bound its bones and been through a draw
-  long allocs = g_allocs.load();
+  long allocs = testing_support::Allocations();
   int64_t frames = 0;
   for (auto _ : state) {
     h.RunFrames(1);
     ++frames;
   }
-  state.counters["allocs/frame"] = double(g_allocs.load() - allocs) / double(frames ? frames : 1);
+  state.counters["allocs/frame"] = double(testing_support::Allocations() - allocs) / double(frames ? frames : 1);
   state.counters["animators"] = animators;
   state.counters["ui"] = uiElements;
   state.SetItemsProcessed(frames);

@@ -3,21 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "core/YieldWaitSecondsScript.h"
 #include "platform/engine/Engine.h"
-
-static std::atomic<long> g_allocs{0};
-void* operator new(size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -39,10 +27,10 @@ void Frame(benchmark::State& state) {
   engine::Engine e(std::make_unique<engine::VirtualClock>());
   for (int i = 0; i < state.range(0); ++i) e.CreateGameObject("o").AddComponent<T>();
   for (int i = 0; i < 3; ++i) e.RunFrame();  // past Start
-  long before = g_allocs.load();
+  long before = testing_support::Allocations();
   for (auto _ : state) e.RunFrame();
   state.counters["allocs"] =
-      benchmark::Counter(double(g_allocs.load() - before), benchmark::Counter::kAvgIterations);
+      benchmark::Counter(double(testing_support::Allocations() - before), benchmark::Counter::kAvgIterations);
 }
 
 void BM_FrameIdleComponents(benchmark::State& s) { Frame<Idle>(s); }

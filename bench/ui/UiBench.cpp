@@ -18,16 +18,7 @@
 #include "platform/ui/UISystem.h"
 #include "platform/ui/UITweens.h"
 
-namespace {
-std::atomic<long> g_allocs{0};
-}
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -62,13 +53,13 @@ struct Screen {
 
 void BM_IdleFrame(benchmark::State& state) {
   Screen s;
-  long before = g_allocs.load();
+  long before = testing_support::Allocations();
   int64_t frames = 0;
   for (auto _ : state) {
     s.engine.RunFrame();
     ++frames;
   }
-  state.counters["allocs/frame"] = double(g_allocs.load() - before) / double(frames);
+  state.counters["allocs/frame"] = double(testing_support::Allocations() - before) / double(frames);
   state.counters["widgets"] = 500;
 }
 BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond);

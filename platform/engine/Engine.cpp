@@ -202,20 +202,15 @@ GameObject& Engine::CreateGameObject(std::string name, Transform* parent) {
 }
 
 GameObject& Engine::Instantiate(const Prefab& prefab, Transform* parent) {
-  BeginConstruction();
-  GameObject* root = nullptr;
-  try {
-    root = &prefab.build(*this);
-  } catch (...) {
-    EndConstruction();
-    throw;
-  }
-  if (parent) root->transform().SetParent(parent, false);
-  EndConstruction();
-  return *root;
+  return InstantiateImpl(prefab, parent, nullptr, nullptr);
 }
 
 GameObject& Engine::Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent) {
+  return InstantiateImpl(prefab, parent, &position, &rotation);
+}
+
+GameObject& Engine::InstantiateImpl(const Prefab& prefab, Transform* parent, const Vector3* position,
+                                    const Quaternion* rotation) {
   BeginConstruction();
   GameObject* root = nullptr;
   try {
@@ -225,8 +220,8 @@ GameObject& Engine::Instantiate(const Prefab& prefab, Vector3 position, Quaterni
     throw;
   }
   if (parent) root->transform().SetParent(parent, false);
-  root->transform().SetPosition(position);
-  root->transform().SetRotation(rotation);
+  if (position) root->transform().SetPosition(*position);
+  if (rotation) root->transform().SetRotation(*rotation);
   EndConstruction();
   return *root;
 }

@@ -191,6 +191,8 @@ class Engine {
     LoadSceneMode mode;
   };
 
+  GameObject& InstantiateImpl(const Prefab& prefab, Transform* parent, const Vector3* position,
+                              const Quaternion* rotation);
   // lifecycle
   void OnComponentAttached(Component& c);
   void OnActiveChanged(GameObject& go);

@@ -2,21 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "core/YieldWaitSecondsScript.h"
 #include "platform/engine/Engine.h"
-
-static std::atomic<long> g_allocs{0};
-void* operator new(size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -48,9 +36,9 @@ TEST(Engine, IdleFrameAllocatesNothing) {
     e.CreateGameObject("child", &go.transform()).SetActive(i % 2 == 0);
   }
   for (int i = 0; i < 3; ++i) e.RunFrame();
-  long before = g_allocs.load();
+  long before = testing_support::Allocations();
   for (int i = 0; i < 600; ++i) e.RunFrame();  // ten seconds: every wait comes round at least once
-  EXPECT_EQ(g_allocs.load() - before, 0);
+  EXPECT_EQ(testing_support::Allocations() - before, 0);
 }
 
 }  // namespace
