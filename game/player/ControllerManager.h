@@ -103,4 +103,6 @@ class ControllerManager final : public engine::Component {
   anim::Animator* CharacterAnimator() const;
   void SetCharacterTrigger(const char* name);
   void OutOfArrowsCheck();
+  // Draws, releases and damage count only while the level is going on.
+  bool LevelGoingOn() const;
 };

@@ -50,6 +50,7 @@ class InputControlManager final : public engine::Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
   void Update() override;
 
  private:

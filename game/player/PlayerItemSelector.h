@@ -42,4 +42,7 @@ class PlayerItemSelector final : public engine::Component {
   void TestNextSkin();
   void TestNextBow();
   void TestNextArrow();
+
+ private:
+  int Checked(int Index, size_t count, const char* list) const;
 };

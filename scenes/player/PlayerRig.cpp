@@ -1,0 +1,472 @@
+#include "scenes/player/PlayerRig.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include "game/flow/GameDataScriptable.h"
+#include "game/flow/GameManager.h"
+#include "game/player/AimControllerManager.h"
+#include "game/player/ArrowLazerScript.h"
+#include "game/player/ArrowScript.h"
+#include "game/player/BowStringScript.h"
+#include "game/player/CiniCameraController.h"
+#include "game/player/ControllerManager.h"
+#include "game/player/InputControlManager.h"
+#include "game/player/ParkourPointData.h"
+#include "game/player/PlayerAnimatorEventsHandler.h"
+#include "game/player/PlayerItemSelector.h"
+#include "game/player/PlayerParkourSystem.h"
+#include "game/player/ScreenAimSystem.h"
+#include "game/player/WeaponsCameraRotation.h"
+#include "platform/anim/AnimationLibrary.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/Synth.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIFactory.h"
+
+namespace scenes {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Transform;
+using engine::Vector3;
+
+namespace {
+
+// The archer's and the bow's animation controllers. The draw raises the arrow, string and aim
+// events in order; the release raises the arrow's release at once. Every state keys the spine
+// so that the aim's bend starts from the animated pose each frame.
+constexpr const char* kRigAnimators = R"json({
+  "clips": [
+    { "name": "Archer Idle", "length": 1.0, "loop": true,
+      "tracks": [ { "path": "Spine", "rotation": [[0, 0, 0, 0], [1.0, 0, 0, 0]] } ] },
+    { "name": "Archer Run", "length": 0.6, "loop": true,
+      "tracks": [ { "path": "Spine", "rotation": [[0, 6, 0, 0], [0.3, 4, 0, 0], [0.6, 6, 0, 0]] } ] },
+    { "name": "Archer Draw", "length": 0.5,
+      "tracks": [ { "path": "Spine", "rotation": [[0, 0, 0, 0], [0.5, 0, 0, 0]] } ],
+      "events": [ { "time": 0.1, "function": "GetArrow" },
+                  { "time": 0.25, "function": "PullingString" },
+                  { "time": 0.45, "function": "PullingString_SetAimMode" } ] },
+    { "name": "Archer Hold", "length": 0.5, "loop": true,
+      "tracks": [ { "path": "Spine", "rotation": [[0, 0, 0, 0], [0.5, 0, 0, 0]] } ] },
+    { "name": "Archer Release", "length": 0.4,
+      "tracks": [ { "path": "Spine", "rotation": [[0, 0, 0, 0], [0.4, 0, 0, 0]] } ],
+      "events": [ { "time": 0.05, "function": "ReleaseArrow" } ] },
+    { "name": "Archer Parkour", "length": 0.8,
+      "tracks": [ { "path": "Spine", "rotation": [[0, 0, 0, 0], [0.4, 30, 0, 0], [0.8, 0, 0, 0]] } ] },
+    { "name": "Bow Rest", "length": 1.0, "loop": true },
+    { "name": "Bow Pulled", "length": 1.0, "loop": true }
+  ],
+  "controllers": [
+    { "name": "Archer",
+      "parameters": [ { "name": "Run", "type": "trigger" }, { "name": "Idle", "type": "trigger" },
+                      { "name": "Draw Arrow", "type": "trigger" }, { "name": "Release Arrow", "type": "trigger" },
+                      { "name": "JumpOver", "type": "trigger" }, { "name": "FlipOver", "type": "trigger" },
+                      { "name": "DiveThrough", "type": "trigger" }, { "name": "HandKickJumping", "type": "trigger" },
+                      { "name": "RunningSlide", "type": "trigger" }, { "name": "QuickRoll", "type": "trigger" } ],
+      "layers": [ { "name": "Base Layer", "defaultState": "Idle",
+        "states": [ { "name": "Idle", "clip": "Archer Idle" }, { "name": "Run", "clip": "Archer Run" },
+                    { "name": "Draw", "clip": "Archer Draw" }, { "name": "Hold", "clip": "Archer Hold" },
+                    { "name": "Release", "clip": "Archer Release" },
+                    { "name": "JumpOver", "clip": "Archer Parkour" }, { "name": "FlipOver", "clip": "Archer Parkour" },
+                    { "name": "DiveThrough", "clip": "Archer Parkour" },
+                    { "name": "HandKickJumping", "clip": "Archer Parkour" },
+                    { "name": "RunningSlide", "clip": "Archer Parkour" },
+                    { "name": "QuickRoll", "clip": "Archer Parkour" } ],
+        "transitions": [
+          { "from": "any", "to": "Run", "conditions": [ { "parameter": "Run" } ] },
+          { "from": "any", "to": "Idle", "conditions": [ { "parameter": "Idle" } ] },
+          { "from": "any", "to": "Draw", "conditions": [ { "parameter": "Draw Arrow" } ] },
+          { "from": "any", "to": "Release", "conditions": [ { "parameter": "Release Arrow" } ] },
+          { "from": "any", "to": "JumpOver", "conditions": [ { "parameter": "JumpOver" } ] },
+          { "from": "any", "to": "FlipOver", "conditions": [ { "parameter": "FlipOver" } ] },
+          { "from": "any", "to": "DiveThrough", "conditions": [ { "parameter": "DiveThrough" } ] },
+          { "from": "any", "to": "HandKickJumping", "conditions": [ { "parameter": "HandKickJumping" } ] },
+          { "from": "any", "to": "RunningSlide", "conditions": [ { "parameter": "RunningSlide" } ] },
+          { "from": "any", "to": "QuickRoll", "conditions": [ { "parameter": "QuickRoll" } ] },
+          { "from": "Draw", "to": "Hold", "exitTime": 1.0 },
+          { "from": "Release", "to": "Idle", "exitTime": 1.0 },
+          { "from": "JumpOver", "to": "Run", "exitTime": 1.0 },
+          { "from": "FlipOver", "to": "Run", "exitTime": 1.0 },
+          { "from": "DiveThrough", "to": "Run", "exitTime": 1.0 },
+          { "from": "HandKickJumping", "to": "Run", "exitTime": 1.0 },
+          { "from": "RunningSlide", "to": "Run", "exitTime": 1.0 },
+          { "from": "QuickRoll", "to": "Run", "exitTime": 1.0 } ] } ] },
+    { "name": "Bow",
+      "parameters": [ { "name": "Pull Bow", "type": "trigger" }, { "name": "Release Bow", "type": "trigger" } ],
+      "layers": [ { "name": "Base Layer", "defaultState": "Rest",
+        "states": [ { "name": "Rest", "clip": "Bow Rest" }, { "name": "Pulled", "clip": "Bow Pulled" } ],
+        "transitions": [ { "from": "Rest", "to": "Pulled", "conditions": [ { "parameter": "Pull Bow" } ] },
+                         { "from": "any", "to": "Rest", "conditions": [ { "parameter": "Release Bow" } ] } ] } ] }
+  ]
+})json";
+
+const anim::AnimationLibrary& RigAnimators() {
+  static const anim::AnimationLibrary library = [] {
+    anim::AnimationLibrary lib;
+    anim::LoadResult r = lib.LoadText(kRigAnimators, "PlayerRig animators");
+    if (!r) throw std::runtime_error(r.error);
+    return lib;
+  }();
+  return library;
+}
+
+struct RigSounds {
+  audio::AudioClipPtr draw = audio::synth::Sweep("Bow Draw", 180, 420, 0.35f, audio::synth::Wave::Triangle, 0.3f);
+  audio::AudioClipPtr shoot = audio::synth::Shot();
+  audio::AudioClipPtr whoosh = audio::synth::Noise("Parkour Whoosh", 0.6f, 0.4f, 4.0f);
+};
+const RigSounds& Sounds() {
+  static const RigSounds sounds;
+  return sounds;
+}
+
+GameObject& Node(engine::Engine& e, const char* name, Transform* parent, Vector3 pos = {}, Vector3 euler = {}) {
+  GameObject& g = e.CreateGameObject(name, parent);
+  g.transform().SetLocalPosition(pos);
+  g.transform().SetLocalRotation(Quaternion::Euler(euler));
+  return g;
+}
+
+void Shape(engine::Engine& e, const char* name, Transform* parent, render::PrimitiveType mesh, Vector3 pos,
+           Vector3 scale, Color color) {
+  GameObject& g = Node(e, name, parent, pos);
+  g.transform().SetLocalScale(scale);
+  g.AddComponent<render::MeshFilter>(mesh);
+  auto material = std::make_shared<render::Material>(name);
+  material->SetColor("_Color", color);
+  g.AddComponent<render::MeshRenderer>(material);
+}
+
+GameObject& SoundObject(engine::Engine& e, const char* name, Transform* parent, audio::AudioClipPtr clip) {
+  GameObject& g = Node(e, name, parent);
+  auto& s = g.AddComponent<audio::AudioSource>(std::move(clip));
+  s.playOnAwake = true;
+  g.SetActive(false);
+  return g;
+}
+
+// The flying arrow of one arrow item: a kinematic trigger that the physics sweeps along its
+// flight, a trail, and the node the camera rides in a slow-motion shot.
+engine::Prefab ArrowTemplate(int index, const PlayerRigSettings& s) {
+  float speed = s.arrowSpeed, alert = s.alertRange;
+  int alertMask = s.alertLayerMask;
+  Color tint = Color::Lerp(Color(0.9f, 0.8f, 0.5f), Color(0.3f, 0.6f, 1.0f), float(index) / 5.0f);
+  return engine::Prefab{"Arrow " + std::to_string(index), [=](engine::Engine& e) -> GameObject& {
+                          GameObject& a = e.CreateGameObject("Arrow");
+                          a.SetLayer(kArrowLayer);
+                          auto& body = a.AddComponent<engine::Rigidbody>();
+                          body.SetIsKinematic(true);
+                          body.SetUseGravity(false);
+                          auto& box = a.AddComponent<engine::BoxCollider>();
+                          box.SetIsTrigger(true);
+                          box.SetSize({0.06f, 0.06f, 0.8f});
+                          box.SetCenter({0, 0, 0.1f});
+                          auto& script = a.AddComponent<ArrowScript>();
+                          script.myBody = &body;
+                          script.myCollider = &box;
+                          script.ArrowSpeed = speed;
+                          script.AlertRange = alert;
+                          script.layer = alertMask;
+                          script.myAudioSource = &a.AddComponent<audio::AudioSource>();
+                          script.myAudioSource->playOnAwake = false;
+                          auto& trail = a.AddComponent<render::TrailRenderer>();
+                          trail.time = 0.4f;
+                          trail.startWidth = 0.03f;
+                          script.trail = &trail;
+                          Shape(e, "Shaft", &a.transform(), render::PrimitiveType::Cylinder, {}, {0.02f, 0.4f, 0.02f},
+                                tint);
+                          a.transform().Find("Shaft")->SetLocalEulerAngles({90, 0, 0});
+                          GameObject& follow = Node(e, "ArrowFollowPoint", &a.transform(), {0.35f, 0.3f, -1.6f});
+                          script.ArrowFollowPoint = &follow.transform();
+                          return a;
+                        }};
+}
+
+ui::CanvasGroup& EdgeGlow(engine::Engine& e, const char* name, GameObject* hud, Transform* fallback, bool right) {
+  GameObject* g = nullptr;
+  if (hud) {
+    ui::Image& img = ui::CreateImage(e, name, *hud);
+    auto& rect = *img.gameObject().GetComponent<ui::RectTransform>();
+    rect.SetAnchors({right ? 0.92f : 0.0f, 0}, {right ? 1.0f : 0.08f, 1});
+    rect.SetSizeDelta({0, 0});
+    img.color = Color(1, 1, 1, 1);
+    g = &img.gameObject();
+  } else {
+    g = &e.CreateGameObject(name, fallback);
+  }
+  auto& group = g->AddComponent<ui::CanvasGroup>();
+  group.alpha = 0;
+  group.blocksRaycasts = false;
+  return group;
+}
+
+}  // namespace
+
+PlayerRig BuildPlayerRig(engine::Engine& e, Transform* parent, const PlayerRigSettings& s) {
+  const anim::AnimationLibrary& animators = RigAnimators();
+  const RigSounds& sounds = Sounds();
+  engine::PhysicsWorld::Of(e).IgnoreLayerCollision(kPlayerTriggerLayer, kArrowLayer);
+
+  PlayerRig rig;
+  e.BeginConstruction();
+  GameObject& root = e.CreateGameObject("PlayerRig", parent);
+  rig.root = &root;
+
+  // The managers live on an object that stays on for the whole level.
+  GameObject& managers = Node(e, "ControllerManager", &root.transform());
+  auto& controller = managers.AddComponent<ControllerManager>();
+  auto& selector = managers.AddComponent<PlayerItemSelector>();
+  auto& aim = managers.AddComponent<AimControllerManager>();
+  auto& pivots = managers.AddComponent<WeaponsCameraRotation>();
+  auto& cameras = managers.AddComponent<CiniCameraController>();
+  auto& screenAim = managers.AddComponent<ScreenAimSystem>();
+  rig.controller = &controller;
+  rig.selector = &selector;
+  rig.aim = &aim;
+  rig.weaponCamera = &pivots;
+  rig.cameras = &cameras;
+  rig.screenAim = &screenAim;
+
+  GameObject& inputObject = Node(e, "InputControlManager", &root.transform());
+  auto& input = inputObject.AddComponent<InputControlManager>();
+  inputObject.SetActive(false);
+  rig.input = &input;
+
+  // The archer's root: the path agent's node, placed and switched on by SetupController.
+  GameObject& player = Node(e, "Player", &root.transform());
+  rig.player = &player;
+  auto& agent = player.AddComponent<nav::NavMeshAgent>();
+  agent.speed = 4.0f;
+  agent.acceleration = 12.0f;
+  agent.angularSpeed = 540.0f;
+  agent.stoppingDistance = 0.0f;
+  GameObject& lookAt = Node(e, "EnemyLookAtPos", &player.transform(), {0, 1.6f, 0});
+  GameObject& bulletTarget = Node(e, "EnemyBulletTargetPos", &player.transform(), {0, 1.3f, 0});
+
+  // The parkour detector: on only while walking; a kinematic trigger so that the parkour
+  // volumes (static triggers) report it.
+  GameObject& detector = Node(e, "ParkourDetector", &player.transform(), {0, 0.9f, 0});
+  detector.tag = PlayerParkourSystem::DetectorTag;
+  detector.SetLayer(kPlayerTriggerLayer);
+  auto& detectorBody = detector.AddComponent<engine::Rigidbody>();
+  detectorBody.SetIsKinematic(true);
+  detectorBody.SetUseGravity(false);
+  auto& detectorShape = detector.AddComponent<engine::CapsuleCollider>();
+  detectorShape.SetIsTrigger(true);
+  detectorShape.SetRadius(0.35f);
+  detectorShape.SetHeight(1.8f);
+  auto& parkour = detector.AddComponent<PlayerParkourSystem>();
+  parkour.controllerManager = &controller;
+  detector.SetActive(false);
+  rig.parkour = &parkour;
+
+  // The weapon camera's pivots at the shoulder; the aim target and the close camera place
+  // turn with them, so the spine and the view follow the drags.
+  GameObject& yaw = Node(e, "WeaponYawPivot", &player.transform(), {0, 1.5f, 0});
+  GameObject& pitch = Node(e, "WeaponPitchPivot", &yaw.transform());
+  GameObject& aimTarget = Node(e, "AimTarget", &pitch.transform(), {0, 0, 30});
+  GameObject& closePos = Node(e, "CameraClosePos", &pitch.transform(), {0.55f, 0.25f, -2.2f});
+  GameObject& farPos = Node(e, "CameraFarPos", &player.transform(), {0, 2.8f, -4.8f}, {14, 0, 0});
+  GameObject& mainHolder = Node(e, "MainCameraPosHolder", &player.transform(), {0, 2.8f, -4.8f}, {14, 0, 0});
+  GameObject& camObject = Node(e, "PlayerCamera", &mainHolder.transform());
+  camObject.tag = "MainCamera";
+  auto& camera = camObject.AddComponent<render::Camera>();
+  camera.fieldOfView = 60;
+  camObject.AddComponent<audio::AudioListener>();
+  rig.camera = &camera;
+  GameObject& parkourHolder = Node(e, "ParkourCameraPosHolder", &player.transform(), {0, 2.8f, -4.8f}, {14, 0, 0});
+  GameObject& front = Node(e, "ParkourFrontPos", &player.transform(), {0, 1.6f, 4.5f}, {8, 180, 0});
+  GameObject& top = Node(e, "ParkourTopPos", &player.transform(), {0, 7, -1}, {75, 0, 0});
+  GameObject& mid = Node(e, "ParkourMidPos", &player.transform(), {4, 1.5f, 0}, {5, -90, 0});
+  GameObject& bottom = Node(e, "ParkourBottomPos", &player.transform(), {1.2f, 0.3f, 2.5f}, {-15, 205, 0});
+  GameObject& high = Node(e, "ParkourHighPos", &player.transform(), {0, 4.5f, -5.5f}, {30, 0, 0});
+
+  // The aim line, handed to the selected character's drawing hand by the item selector.
+  GameObject& lazerObject = Node(e, "AimLine", &player.transform());
+  auto& lazer = lazerObject.AddComponent<ArrowLazerScript>();
+  auto& lazerLine = lazerObject.AddComponent<render::LineRenderer>();
+  lazerLine.SetPositionCount(2);
+  lazer.myLineRenderer = &lazerLine;
+  lazer.LineRenderMats.emplace_back(&lazerLine);
+  lazer.mask = kAimRayMask;
+  lazer.range = 100;
+  lazer.inaccuracy = 0;
+  GameObject& lazerStart = Node(e, "LazerStartPos", &lazerObject.transform());
+  GameObject& lazerDefaultEnd = Node(e, "LazerStartPosDefaultEnd", &lazerStart.transform(), {0, 0, 100});
+  GameObject& lazerEnd = Node(e, "LazerEndShowObject", &player.transform());
+  lazer.LazerStartPos = &lazerStart.transform();
+  lazer.LazerStartPosDefaultEnd = &lazerDefaultEnd.transform();
+  lazer.LazerEndShowObject = &lazerEnd;
+  lazer.DefaultColor = Color(1, 1, 1, 0.8f);
+  lazer.EnemyInLineColor = Color(1, 0.1f, 0.1f, 1);
+  lazer.SpecialInLineColor = Color(1, 0.85f, 0.1f, 1);
+  rig.lazer = &lazer;
+
+  // One model per skin, bow and arrow, indexed as the item lists.
+  GameObject& characters = Node(e, "Characters", &player.transform());
+  for (int i = 0; i < s.characters; ++i) {
+    GameObject& c = Node(e, ("Character " + std::to_string(i)).c_str(), &characters.transform());
+    auto& events = c.AddComponent<PlayerAnimatorEventsHandler>();
+    GameObject& hips = Node(e, "Hips", &c.transform(), {0, 1.0f, 0});
+    GameObject& spine = Node(e, "Spine", &hips.transform(), {0, 0.2f, 0});
+    Color skin = Color::Lerp(Color(0.2f, 0.45f, 0.2f), Color(0.6f, 0.2f, 0.5f), float(i) / 6.0f);
+    Shape(e, "Body", &spine.transform(), render::PrimitiveType::Capsule, {0, 0.1f, 0}, {0.45f, 0.5f, 0.3f}, skin);
+    Shape(e, "Head", &spine.transform(), render::PrimitiveType::Sphere, {0, 0.65f, 0}, {0.25f, 0.25f, 0.25f}, skin);
+    GameObject& bowHand = Node(e, "BowPointInHand", &spine.transform(), {-0.05f, 0.3f, 0.62f});
+    GameObject& arrowHand = Node(e, "ArrowPointInHand", &spine.transform(), {0, 0.3f, 0.3f});
+    arrowHand.SetActive(false);
+    events.spine = &spine.transform();
+    events.bowPointInHand = &bowHand.transform();
+    events.arrowPointInHand = &arrowHand.transform();
+    events.BowDrawAudio = &SoundObject(e, "BowDrawAudio", &c.transform(), sounds.draw);
+    events.BowShootAudio = &SoundObject(e, "BowShootAudio", &c.transform(), sounds.shoot);
+    events.animator = &c.AddComponent<anim::Animator>(animators.controller("Archer"));
+    selector.playerCharacters.emplace_back(&events);
+    c.SetActive(false);
+  }
+  GameObject& bows = Node(e, "Bows", &player.transform());
+  for (int i = 0; i < s.bows; ++i) {
+    GameObject& b = Node(e, ("Bow " + std::to_string(i)).c_str(), &bows.transform());
+    auto& string = b.AddComponent<BowStringScript>();
+    auto& line = b.AddComponent<render::LineRenderer>();
+    line.SetPositionCount(3);
+    string.myLineRenderer = &line;
+    string.StringWirth = 0.01f;
+    string.TopStringHookPos = &Node(e, "TopStringHookPos", &b.transform(), {0, 0.6f, -0.08f}).transform();
+    string.MidStringDrawPos = &Node(e, "MidStringDrawPos", &b.transform(), {0, 0, -0.08f}).transform();
+    string.BottomStringHookPos = &Node(e, "BottomStringHookPos", &b.transform(), {0, -0.6f, -0.08f}).transform();
+    Color wood = Color::Lerp(Color(0.5f, 0.3f, 0.1f), Color(0.2f, 0.2f, 0.25f), float(i) / 5.0f);
+    Shape(e, "Limbs", &b.transform(), render::PrimitiveType::Cube, {}, {0.04f, 1.2f, 0.06f}, wood);
+    auto& rigged = b.AddComponent<anim::Animator>(animators.controller("Bow"));
+    selector.AllBowsInHand.emplace_back(&string);
+    selector.AllBowsRiggsInHand.emplace_back(&rigged);
+    b.SetActive(false);
+  }
+  GameObject& arrowsInHand = Node(e, "ArrowsInHand", &player.transform());
+  for (int i = 0; i < s.arrows; ++i) {
+    GameObject& a = Node(e, ("Arrow In Hand " + std::to_string(i)).c_str(), &arrowsInHand.transform());
+    Shape(e, "Shaft", &a.transform(), render::PrimitiveType::Cylinder, {0, 0, 0.2f}, {0.02f, 0.4f, 0.02f},
+          Color(0.9f, 0.8f, 0.5f));
+    a.transform().Find("Shaft")->SetLocalEulerAngles({90, 0, 0});
+    a.SetActive(false);
+    selector.AllArrowsInHand.emplace_back(&a);
+    selector.AllArrowTemplates.push_back(ArrowTemplate(i, s));
+  }
+  selector.lazerScript = &lazer;
+  selector.gameDataScriptable = s.gameData;
+
+  // The screen pieces: the aim marker, the aim effect and the two edge glows.
+  GameObject* hud = s.hud;
+  GameObject* marker = nullptr;
+  ui::Image* markerImage = nullptr;
+  ui::Image* aimEffect = nullptr;
+  if (hud) {
+    markerImage = &ui::CreateImage(e, "ArrowAimObject", *hud, {}, {90, 90});
+    marker = &markerImage->gameObject();
+    aimEffect = &ui::CreateImage(e, "AimEffect", *hud, {}, {1920, 1080});
+    aimEffect->color = Color(0, 0, 0, 0.15f);
+    aimEffect->raycastTarget = false;
+    markerImage->raycastTarget = false;
+    aimEffect->gameObject().SetActive(false);
+  } else {
+    marker = &Node(e, "ArrowAimObject", &managers.transform());
+  }
+  marker->SetActive(false);
+  screenAim.ArrowAimObject = marker;
+  if (markerImage) screenAim.AimShowImages.emplace_back(markerImage);
+  screenAim.myPlayerCamera = &camera;
+  screenAim.DefaultColor = Color::white();
+  screenAim.EnemyInLineColor = Color(1, 0.1f, 0.1f, 1);
+  screenAim.SpecialInLineColor = Color(1, 0.85f, 0.1f, 1);
+  screenAim.offsetMultiplier = 0.2f;
+  input.LeftEdgeImage = &EdgeGlow(e, "LeftEdgeImage", hud, &managers.transform(), false);
+  input.RightEdgeImage = &EdgeGlow(e, "RightEdgeImage", hud, &managers.transform(), true);
+  input.EdgeZones.push_back({input::ScreenZone{{0, 0.2f, 0.06f, 0.6f}, true}, -6.0f});
+  input.EdgeZones.push_back({input::ScreenZone{{0.94f, 0.2f, 0.06f, 0.6f}, true}, 6.0f});
+
+  // Wiring.
+  controller.playerItemSelector = &selector;
+  controller.gameManager = s.gameManager;
+  controller.myPathAgent = &agent;
+  controller.myPlayerParkourSystem = &parkour;
+  controller.ControllerHudBase = s.controllerHudBase;
+  controller.myInputControlManager = &input;
+  controller.PlayerCamera = &camera;
+  controller.HealthFill = s.healthFill;
+  controller.DamageAnim = s.damageAnim;
+  controller.EnemyLookAtPos = &lookAt.transform();
+  controller.EnemyBulletTargetPos = &bulletTarget.transform();
+  controller.AimEffect = aimEffect;
+
+  pivots.controllerManager = &controller;
+  pivots.gameManager = s.gameManager;
+  pivots.UpDownRotateObject = &pitch.transform();
+  pivots.LeftRotateObject = &yaw.transform();
+  pivots.RotationLocks.LeftRightRotationLock = RangeVars{-s.yawLimit, s.yawLimit, 0, s.rotationSensitivity};
+  pivots.RotationLocks.UpDownRotationLock = RangeVars{-s.pitchLimit, s.pitchLimit, 0, s.rotationSensitivity};
+
+  aim.targetTransform = &aimTarget.transform();
+  aim.aimTransform = &lazerStart.transform();
+  aim.WeaponsCameraRotationScript = &pivots;
+
+  cameras.myPlayerCamera = &camera;
+  cameras.MainCameraPosHolderObject = &mainHolder.transform();
+  cameras.CameraClosePos = &closePos.transform();
+  cameras.CameraFarPos = &farPos.transform();
+  cameras.ParkourCameraPosHolderObject = &parkourHolder.transform();
+  cameras.ParkourFrontPos = &front.transform();
+  cameras.ParkourTopPos = &top.transform();
+  cameras.ParkourMidPos = &mid.transform();
+  cameras.ParkourBottomPos = &bottom.transform();
+  cameras.ParkourHighPos = &high.transform();
+  cameras.IsCameraPosHolderClose = false;
+
+  player.SetActive(false);
+  e.EndConstruction();
+  return rig;
+}
+
+ParkourPointData& BuildParkourPoint(engine::Engine& e, Transform* parent, Vector3 position, Vector3 size,
+                                    ParkourPointType type, ParkourCameraPosType view, float timeChange) {
+  GameObject& g = e.CreateGameObject(std::string("Parkour ") + (ToString(type) ? ToString(type) : "?"), parent);
+  g.SetLayer(kPlayerTriggerLayer);
+  g.transform().SetLocalPosition(position);
+  auto& box = g.AddComponent<engine::BoxCollider>();
+  box.SetIsTrigger(true);
+  box.SetSize(size);
+  auto& source = g.AddComponent<audio::AudioSource>();
+  source.playOnAwake = false;
+  auto& point = g.AddComponent<ParkourPointData>();
+  point.TypeIs = type;
+  point.CameraPosTypeIs = view;
+  point.myCollider = &box;
+  point.myParkourAudioScource = &source;
+  point.ParkourAudioClip = Sounds().whoosh;
+  // A time scale of 0 or less would freeze the move's own wait for good.
+  if (!(timeChange > 0)) {
+    e.log().Error("parkour point " + g.name + ": timeChange " + std::to_string(timeChange) +
+                  " must be above 0; using 1");
+    timeChange = 1;
+  }
+  point.TimeChange = timeChange;
+  return point;
+}
+
+}  // namespace scenes
