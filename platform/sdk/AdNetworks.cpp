@@ -1,0 +1,583 @@
+#include "platform/sdk/AdNetworks.h"
+
+#include <cmath>
+#include <mutex>
+#include <stdexcept>
+
+#include "platform/device/Device.h"
+#include "platform/sdk/Services.h"
+
+namespace sdk {
+
+namespace {
+
+// The result of one load, drawn from a format's behaviour: its list first, then the fill rate.
+class OutcomeSource {
+ public:
+  explicit OutcomeSource(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {}
+  std::string Next(const std::string& format, const AdFormatBehaviour& b) {
+    std::lock_guard<std::mutex> l(m_);
+    size_t n = counts_[format]++;
+    if (n < b.loadOutcomes.size()) return b.loadOutcomes[n];
+    if (b.fillRate >= 1) return "loaded";
+    return Uniform() < b.fillRate ? "loaded" : "noFill";
+  }
+
+ private:
+  double Uniform() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 7;
+    state_ ^= state_ << 17;
+    return double(state_ >> 11) / double(1ull << 53);
+  }
+  std::mutex m_;
+  uint64_t state_;
+  std::map<std::string, size_t> counts_;
+};
+
+bool Offline(const device::Device* d) {
+  return d && d->internetReachability() == device::NetworkReachability::NotReachable;
+}
+
+// The format name whose unit (or test unit) is `unit`; "" when the unit is unknown.
+std::string FormatOfUnit(const AdNetworkConfig& c, const std::string& unit) {
+  if (unit.empty()) return "";
+  for (auto& [name, id] : c.units)
+    if (id == unit) return name;
+  for (auto& [name, id] : c.testUnits)
+    if (id == unit) return name;
+  return "";
+}
+
+// ---------------------------------------------------------------------------------------
+class SimMobileAds;
+
+class SimFullScreenAd final : public FullScreenAd, public std::enable_shared_from_this<SimFullScreenAd> {
+ public:
+  SimFullScreenAd(SimMobileAds& net, AdMobFormat f, std::string unit, std::string formatName)
+      : net_(net), format_(f), unit_(std::move(unit)), formatName_(std::move(formatName)) {}
+  AdMobFormat format() const override { return format_; }
+  const std::string& adUnitId() const override { return unit_; }
+  bool CanShowAd() const override {
+    std::lock_guard<std::mutex> l(m_);
+    return !shown_ && !destroyed_;
+  }
+  void SetEvents(FullScreenContentEvents events) override {
+    std::lock_guard<std::mutex> l(m_);
+    events_ = std::move(events);
+  }
+  void Show(std::function<void(const Reward&)> onEarned) override;
+  void Destroy() override;
+
+  // Worker thread: raise one event unless the ad was destroyed.
+  template <class F>
+  void Raise(F&& pick) {
+    FullScreenContentEvents e;
+    {
+      std::lock_guard<std::mutex> l(m_);
+      if (destroyed_) return;
+      e = events_;
+    }
+    pick(e);
+  }
+  void Earned() {
+    std::function<void(const Reward&)> f;
+    {
+      std::lock_guard<std::mutex> l(m_);
+      if (destroyed_) return;
+      f = onEarned_;
+    }
+    if (f) f(Reward{"Reward", 1});
+  }
+
+ private:
+  SimMobileAds& net_;
+  AdMobFormat format_;
+  std::string unit_, formatName_;
+  mutable std::mutex m_;
+  FullScreenContentEvents events_;
+  std::function<void(const Reward&)> onEarned_;
+  bool shown_ = false, destroyed_ = false;
+};
+
+class SimBannerView final : public BannerView, public std::enable_shared_from_this<SimBannerView> {
+ public:
+  SimBannerView(SimMobileAds& net, std::string unit, std::string formatName)
+      : net_(net), unit_(std::move(unit)), formatName_(std::move(formatName)) {}
+  const std::string& adUnitId() const override { return unit_; }
+  void SetEvents(BannerEvents events) override {
+    std::lock_guard<std::mutex> l(m_);
+    events_ = std::move(events);
+  }
+  void LoadAd() override;
+  void Show() override;
+  void Hide() override;
+  void SetPosition(AdPosition position) override;
+  void SetPosition(int x, int y) override;
+  void Destroy() override;
+  bool visible() const override {
+    std::lock_guard<std::mutex> l(m_);
+    return shown_ && loaded_ && !destroyed_;
+  }
+  // Worker thread: one load finished.
+  void Finish(const std::optional<AdError>& error);
+
+ private:
+  void PayIfSeenLocked(std::vector<std::function<void()>>& after);
+  SimMobileAds& net_;
+  std::string unit_, formatName_;
+  mutable std::mutex m_;
+  BannerEvents events_;
+  bool shown_ = true;  // the kit shows a banner as soon as it has an ad, until hidden
+  bool loaded_ = false, paid_ = false, destroyed_ = false, refreshing_ = false;
+};
+
+class SimMobileAds final : public MobileAds {
+ public:
+  SimMobileAds(const AdNetworkConfig& c, EventLog& log, const device::Device* d)
+      : c_(c), log_(log), device_(d), outcomes_(c.seed), worker("admob") {}
+
+  void SetRaiseAdEventsOnMainThread(bool value) override {
+    log_.Append("admob", "SetRaiseAdEventsOnMainThread", EventArgs().Bool("value", value));
+  }
+  void Initialize(std::function<void()> onComplete) override {
+    log_.Append("admob", "Initialize");
+    if (!c_.initializeError.empty()) throw std::runtime_error(c_.initializeError);
+    worker.Schedule(c_.initializeLatencySeconds, std::move(onComplete));
+  }
+  void Load(AdMobFormat format, const std::string& adUnitId, FullScreenAdLoaded done) override {
+    log_.Append("admob", "Load", EventArgs().Str("format", ToString(format)).Str("adUnitId", adUnitId));
+    std::string name = FormatOfUnit(c_, adUnitId);
+    const AdFormatBehaviour& b = c_.Behaviour(name);
+    std::optional<AdError> error = Outcome(name, b);
+    std::shared_ptr<SimFullScreenAd> ad;
+    if (!error) ad = std::make_shared<SimFullScreenAd>(*this, format, adUnitId, name);
+    worker.Schedule(b.loadLatencySeconds, [done = std::move(done), ad, error] { done(ad, error); });
+  }
+  std::shared_ptr<BannerView> CreateBanner(const std::string& adUnitId, AdSize size, AdPosition position) override {
+    log_.Append("admob", "CreateBanner",
+                EventArgs().Str("adUnitId", adUnitId).Str("size", ToString(size)).Str("position", ToString(position)));
+    return std::make_shared<SimBannerView>(*this, adUnitId, FormatOfUnit(c_, adUnitId));
+  }
+
+  // The error of the next load of `name`, if it fails.
+  std::optional<AdError> Outcome(const std::string& name, const AdFormatBehaviour& b) {
+    int n = ++requests_;
+    std::string response = "{ResponseId: sim-" + std::to_string(n) + ", MediationAdapterClassName: simulated}";
+    if (name.empty()) return AdError{1, "Invalid ad unit id.", response};
+    if (Offline(device_)) return AdError{2, "Network error.", response};
+    std::string o = outcomes_.Next(name, b);
+    if (o == "noFill") return AdError{3, "No fill.", response};
+    if (o == "error") return AdError{0, "Internal error.", response};
+    return std::nullopt;
+  }
+  AdValue Paid(const std::string& name) const {
+    return AdValue{int64_t(std::llround(c_.Behaviour(name).revenue * 1e6)), "USD", 3};
+  }
+
+  const AdNetworkConfig& c_;
+  EventLog& log_;
+  const device::Device* device_;
+  OutcomeSource outcomes_;
+  std::atomic<int> requests_{0};
+  ServiceWorker worker;  // last: its thread stops before the rest goes
+};
+
+void SimFullScreenAd::Show(std::function<void(const Reward&)> onEarned) {
+  net_.log_.Append("admob", "Show", EventArgs().Str("format", ToString(format_)).Str("adUnitId", unit_));
+  const AdFormatBehaviour& b = net_.c_.Behaviour(formatName_);
+  auto self = shared_from_this();
+  bool showable;
+  {
+    std::lock_guard<std::mutex> l(m_);
+    showable = !shown_ && !destroyed_;
+    shown_ = true;
+    onEarned_ = std::move(onEarned);
+  }
+  if (!showable) {
+    net_.worker.Schedule(0, [self] {
+      self->Raise([](auto& e) {
+        if (e.OnAdFullScreenContentFailed) e.OnAdFullScreenContentFailed(AdError{4, "The ad has already been shown.", ""});
+      });
+    });
+    return;
+  }
+  if (!b.showError.empty()) {
+    net_.worker.Schedule(b.showLatencySeconds, [self, msg = b.showError] {
+      self->Raise([&](auto& e) {
+        if (e.OnAdFullScreenContentFailed) e.OnAdFullScreenContentFailed(AdError{5, msg, ""});
+      });
+    });
+    return;
+  }
+  AdValue paid = net_.Paid(formatName_);
+  net_.worker.Schedule(b.showLatencySeconds, [self, paid] {
+    self->Raise([](auto& e) {
+      if (e.OnAdFullScreenContentOpened) e.OnAdFullScreenContentOpened();
+    });
+    self->Raise([&](auto& e) {
+      if (e.OnAdPaid) e.OnAdPaid(paid);
+    });
+  });
+  bool rewarded = format_ == AdMobFormat::Rewarded || format_ == AdMobFormat::RewardedInterstitial;
+  if (rewarded && b.reward == "earned")
+    net_.worker.Schedule(b.showLatencySeconds + b.rewardAfterSeconds, [self] { self->Earned(); });
+  net_.worker.Schedule(b.showLatencySeconds + b.durationSeconds, [self] {
+    self->Raise([](auto& e) {
+      if (e.OnAdFullScreenContentClosed) e.OnAdFullScreenContentClosed();
+    });
+  });
+}
+
+void SimFullScreenAd::Destroy() {
+  net_.log_.Append("admob", "Destroy", EventArgs().Str("format", ToString(format_)).Str("adUnitId", unit_));
+  std::lock_guard<std::mutex> l(m_);
+  destroyed_ = true;
+}
+
+void SimBannerView::LoadAd() {
+  net_.log_.Append("admob", "LoadBanner", EventArgs().Str("adUnitId", unit_));
+  const AdFormatBehaviour& b = net_.c_.Behaviour(formatName_);
+  std::optional<AdError> error = net_.Outcome(formatName_, b);
+  auto self = shared_from_this();
+  net_.worker.Schedule(b.loadLatencySeconds, [self, error] { self->Finish(error); });
+}
+
+void SimBannerView::Finish(const std::optional<AdError>& error) {
+  std::vector<std::function<void()>> after;
+  BannerEvents e;
+  double refresh = net_.c_.Behaviour(formatName_).refreshSeconds;
+  bool scheduleRefresh = false;
+  {
+    std::lock_guard<std::mutex> l(m_);
+    if (destroyed_) return;
+    e = events_;
+    if (!error) {
+      loaded_ = true;
+      paid_ = false;
+      PayIfSeenLocked(after);
+    } else {
+      loaded_ = false;
+    }
+    if (refresh > 0 && !refreshing_) scheduleRefresh = refreshing_ = true;
+  }
+  if (error) {
+    if (e.OnBannerAdLoadFailed) e.OnBannerAdLoadFailed(*error);
+  } else if (e.OnBannerAdLoaded) {
+    e.OnBannerAdLoaded();
+  }
+  for (auto& f : after) f();
+  if (scheduleRefresh) {
+    auto self = shared_from_this();
+    net_.worker.Schedule(refresh, [self] {
+      {
+        std::lock_guard<std::mutex> l(self->m_);
+        self->refreshing_ = false;
+      }
+      self->Finish(self->net_.Outcome(self->formatName_, self->net_.c_.Behaviour(self->formatName_)));
+    });
+  }
+}
+
+void SimBannerView::PayIfSeenLocked(std::vector<std::function<void()>>& after) {
+  if (!shown_ || !loaded_ || paid_ || destroyed_) return;
+  paid_ = true;
+  auto paid = events_.OnAdPaid;
+  AdValue v = net_.Paid(formatName_);
+  if (paid) after.push_back([paid, v] { paid(v); });
+}
+
+void SimBannerView::Show() {
+  net_.log_.Append("admob", "ShowBanner", EventArgs().Str("adUnitId", unit_));
+  std::vector<std::function<void()>> after;
+  {
+    std::lock_guard<std::mutex> l(m_);
+    if (destroyed_) throw std::runtime_error("the banner view was destroyed");
+    shown_ = true;
+    PayIfSeenLocked(after);
+  }
+  // The paid event comes from the network's thread, as every other event.
+  for (auto& f : after) net_.worker.Schedule(0, std::move(f));
+}
+
+void SimBannerView::Hide() {
+  net_.log_.Append("admob", "HideBanner", EventArgs().Str("adUnitId", unit_));
+  std::lock_guard<std::mutex> l(m_);
+  if (destroyed_) throw std::runtime_error("the banner view was destroyed");
+  shown_ = false;
+}
+
+void SimBannerView::SetPosition(AdPosition position) {
+  net_.log_.Append("admob", "SetPosition", EventArgs().Str("adUnitId", unit_).Str("position", ToString(position)));
+}
+
+void SimBannerView::SetPosition(int x, int y) {
+  net_.log_.Append("admob", "SetPosition", EventArgs().Str("adUnitId", unit_).Int("x", x).Int("y", y));
+}
+
+void SimBannerView::Destroy() {
+  net_.log_.Append("admob", "DestroyBanner", EventArgs().Str("adUnitId", unit_));
+  std::lock_guard<std::mutex> l(m_);
+  destroyed_ = true;
+}
+
+// ---------------------------------------------------------------------------------------
+class SimMaxAds final : public MaxAds {
+ public:
+  SimMaxAds(const AdNetworkConfig& c, EventLog& log, const device::Device* d)
+      : c_(c), log_(log), device_(d), outcomes_(c.seed), worker("max") {}
+
+  void SetSdkKey(const std::string& key) override {
+    log_.Append("max", "SetSdkKey", EventArgs().Int("length", int64_t(key.size())));
+    std::lock_guard<std::mutex> l(m_);
+    key_ = key;
+  }
+  void SetTestDeviceAdvertisingIdentifiers(const std::vector<std::string>& ids) override {
+    std::string list = "[";
+    for (size_t i = 0; i < ids.size(); ++i) list += (i ? "," : "") + JsonQuote(ids[i]);
+    log_.Append("max", "SetTestDeviceAdvertisingIdentifiers", EventArgs().Json("ids", list + "]"));
+  }
+  void SetInvokeEventsOnMainThread(bool value) override {
+    log_.Append("max", "SetInvokeEventsOnMainThread", EventArgs().Bool("value", value));
+  }
+  void InitializeSdk(std::function<void()> onInitialized) override {
+    log_.Append("max", "InitializeSdk");
+    {
+      std::lock_guard<std::mutex> l(m_);
+      if (key_.empty()) throw std::runtime_error("no SDK key was set");
+    }
+    if (!c_.initializeError.empty()) throw std::runtime_error(c_.initializeError);
+    worker.Schedule(c_.initializeLatencySeconds, [this, done = std::move(onInitialized)] {
+      initialized_.store(true);
+      if (done) done();
+    });
+  }
+  bool IsInitialized() const override { return initialized_.load(); }
+  void ShowMediationDebugger() override { log_.Append("max", "ShowMediationDebugger"); }
+  void SetCallbacks(MaxAdKind kind, MaxCallbacks callbacks) override {
+    std::lock_guard<std::mutex> l(m_);
+    callbacks_[int(kind)] = std::move(callbacks);
+  }
+
+  void Load(MaxAdKind kind, const std::string& id) override {
+    log_.Append("max", kind == MaxAdKind::Rewarded ? "LoadRewardedAd" : "LoadInterstitial",
+                EventArgs().Str("adUnitId", id));
+    std::string name = FormatOfUnit(c_, id);
+    const AdFormatBehaviour& b = c_.Behaviour(name);
+    {
+      std::lock_guard<std::mutex> l(m_);
+      Unit& u = units_[id];
+      if (u.loading || u.ready) return;  // the kit ignores a second load of a unit
+      u.loading = true;
+    }
+    std::optional<MaxErrorInfo> error = Outcome(name, b);
+    worker.Schedule(b.loadLatencySeconds, [this, kind, id, name, error] {
+      {
+        std::lock_guard<std::mutex> l(m_);
+        Unit& u = units_[id];
+        u.loading = false;
+        u.ready = !error;
+      }
+      MaxCallbacks cb = Callbacks(kind);
+      if (error) {
+        if (cb.OnAdLoadFailedEvent) cb.OnAdLoadFailedEvent(id, *error);
+      } else if (cb.OnAdLoadedEvent) {
+        cb.OnAdLoadedEvent(id, Info(kind, id, name, ""));
+      }
+    });
+  }
+  bool IsReady(MaxAdKind, const std::string& id) const override {
+    std::lock_guard<std::mutex> l(m_);
+    auto it = units_.find(id);
+    return it != units_.end() && it->second.ready;
+  }
+  void Show(MaxAdKind kind, const std::string& id, const std::string& placement) override {
+    log_.Append("max", kind == MaxAdKind::Rewarded ? "ShowRewardedAd" : "ShowInterstitial",
+                EventArgs().Str("adUnitId", id).Str("placement", placement));
+    std::string name = FormatOfUnit(c_, id);
+    const AdFormatBehaviour& b = c_.Behaviour(name);
+    bool ready;
+    {
+      std::lock_guard<std::mutex> l(m_);
+      Unit& u = units_[id];
+      ready = u.ready;
+      u.ready = false;
+    }
+    MaxAdInfo info = Info(kind, id, name, placement);
+    if (!ready || !b.showError.empty()) {
+      MaxErrorInfo err = ready ? MaxErrorInfo{MaxErrorCode::AdDisplayFailed, b.showError}
+                               : MaxErrorInfo{MaxErrorCode::FullscreenAdNotReady, "The ad is not ready."};
+      worker.Schedule(ready ? b.showLatencySeconds : 0, [this, kind, id, err, info] {
+        MaxCallbacks cb = Callbacks(kind);
+        if (cb.OnAdDisplayFailedEvent) cb.OnAdDisplayFailedEvent(id, err, info);
+      });
+      return;
+    }
+    worker.Schedule(b.showLatencySeconds, [this, kind, id, info] {
+      MaxCallbacks cb = Callbacks(kind);
+      if (cb.OnAdDisplayedEvent) cb.OnAdDisplayedEvent(id, info);
+      if (cb.OnAdRevenuePaidEvent) cb.OnAdRevenuePaidEvent(id, info);
+    });
+    if (kind == MaxAdKind::Rewarded && b.reward == "earned")
+      worker.Schedule(b.showLatencySeconds + b.rewardAfterSeconds, [this, kind, id, info] {
+        MaxCallbacks cb = Callbacks(kind);
+        if (cb.OnAdReceivedRewardEvent) cb.OnAdReceivedRewardEvent(id, MaxReward{"Reward", 1}, info);
+      });
+    worker.Schedule(b.showLatencySeconds + b.durationSeconds, [this, kind, id, info] {
+      MaxCallbacks cb = Callbacks(kind);
+      if (cb.OnAdHiddenEvent) cb.OnAdHiddenEvent(id, info);
+    });
+  }
+
+  void CreateAdView(MaxAdKind kind, const std::string& id, MaxAdViewPosition position) override {
+    log_.Append("max", ViewOp("Create", kind), EventArgs().Str("adUnitId", id).Str("position", ToString(position)));
+    {
+      std::lock_guard<std::mutex> l(m_);
+      Unit& u = units_[id];
+      if (u.created) return;
+      u.created = true;
+    }
+    LoadView(kind, id);
+  }
+  void SetBannerWidth(const std::string& id, float width) override {
+    log_.Append("max", "SetBannerWidth", EventArgs().Str("adUnitId", id).Num("width", width));
+  }
+  void SetBannerExtraParameter(const std::string& id, const std::string& key, const std::string& value) override {
+    log_.Append("max", "SetBannerExtraParameter", EventArgs().Str("adUnitId", id).Str("key", key).Str("value", value));
+  }
+  void ShowAdView(MaxAdKind kind, const std::string& id) override {
+    log_.Append("max", ViewOp("Show", kind), EventArgs().Str("adUnitId", id));
+    bool pay;
+    {
+      std::lock_guard<std::mutex> l(m_);
+      Unit& u = units_[id];
+      u.visible = true;
+      pay = PayLocked(u);
+    }
+    if (pay) worker.Schedule(0, [this, kind, id] { PayView(kind, id); });
+  }
+  void HideAdView(MaxAdKind kind, const std::string& id) override {
+    log_.Append("max", ViewOp("Hide", kind), EventArgs().Str("adUnitId", id));
+    std::lock_guard<std::mutex> l(m_);
+    units_[id].visible = false;
+  }
+  void UpdateAdViewPosition(MaxAdKind kind, const std::string& id, MaxAdViewPosition position) override {
+    log_.Append("max", ViewOp("Update", kind) + std::string("Position"),
+                EventArgs().Str("adUnitId", id).Str("position", ToString(position)));
+  }
+  void UpdateAdViewPosition(MaxAdKind kind, const std::string& id, float x, float y) override {
+    log_.Append("max", ViewOp("Update", kind) + std::string("Position"),
+                EventArgs().Str("adUnitId", id).Num("x", x).Num("y", y));
+  }
+  bool AdViewVisible(MaxAdKind, const std::string& id) const override {
+    std::lock_guard<std::mutex> l(m_);
+    auto it = units_.find(id);
+    return it != units_.end() && it->second.visible && it->second.viewLoaded;
+  }
+
+ private:
+  struct Unit {
+    bool loading = false, ready = false;                             // full-screen
+    bool created = false, visible = false, viewLoaded = false, paid = false;  // ad views
+  };
+  static std::string ViewOp(const char* verb, MaxAdKind kind) {
+    return std::string(verb) + (kind == MaxAdKind::MRec ? "MRec" : "Banner");
+  }
+  static const char* KitFormat(MaxAdKind k) {
+    switch (k) {
+      case MaxAdKind::Banner: return "BANNER";
+      case MaxAdKind::MRec: return "MREC";
+      case MaxAdKind::Interstitial: return "INTER";
+      case MaxAdKind::Rewarded: return "REWARDED";
+    }
+    return "INTER";
+  }
+  MaxAdInfo Info(MaxAdKind kind, const std::string& id, const std::string& name, const std::string& placement) const {
+    return MaxAdInfo{id, KitFormat(kind), "AppLovin", placement, c_.Behaviour(name).revenue};
+  }
+  MaxCallbacks Callbacks(MaxAdKind kind) const {
+    std::lock_guard<std::mutex> l(m_);
+    auto it = callbacks_.find(int(kind));
+    return it == callbacks_.end() ? MaxCallbacks{} : it->second;
+  }
+  std::optional<MaxErrorInfo> Outcome(const std::string& name, const AdFormatBehaviour& b) {
+    if (!initialized_.load()) return MaxErrorInfo{MaxErrorCode::Unspecified, "The SDK is not initialized."};
+    if (name.empty()) return MaxErrorInfo{MaxErrorCode::AdLoadFailed, "Unknown ad unit id."};
+    if (Offline(device_)) return MaxErrorInfo{MaxErrorCode::NoNetwork, "No network connection."};
+    std::string o = outcomes_.Next(name, b);
+    if (o == "noFill") return MaxErrorInfo{MaxErrorCode::NoFill, "No fill."};
+    if (o == "error") return MaxErrorInfo{MaxErrorCode::AdLoadFailed, "The ad failed to load."};
+    return std::nullopt;
+  }
+  bool PayLocked(Unit& u) {
+    if (!u.visible || !u.viewLoaded || u.paid) return false;
+    u.paid = true;
+    return true;
+  }
+  void PayView(MaxAdKind kind, const std::string& id) {
+    MaxCallbacks cb = Callbacks(kind);
+    if (cb.OnAdRevenuePaidEvent) cb.OnAdRevenuePaidEvent(id, Info(kind, id, FormatOfUnit(c_, id), ""));
+  }
+  // A view loads when created and then again every refresh period.
+  void LoadView(MaxAdKind kind, const std::string& id) {
+    std::string name = FormatOfUnit(c_, id);
+    const AdFormatBehaviour& b = c_.Behaviour(name);
+    std::optional<MaxErrorInfo> error = Outcome(name, b);
+    worker.Schedule(b.loadLatencySeconds, [this, kind, id, name, error, refresh = b.refreshSeconds] {
+      bool pay;
+      {
+        std::lock_guard<std::mutex> l(m_);
+        Unit& u = units_[id];
+        u.viewLoaded = !error;
+        u.paid = false;
+        pay = PayLocked(u);
+      }
+      MaxCallbacks cb = Callbacks(kind);
+      if (error) {
+        if (cb.OnAdLoadFailedEvent) cb.OnAdLoadFailedEvent(id, *error);
+      } else if (cb.OnAdLoadedEvent) {
+        cb.OnAdLoadedEvent(id, Info(kind, id, name, ""));
+      }
+      if (pay) PayView(kind, id);
+      if (refresh > 0) worker.Schedule(refresh, [this, kind, id] { LoadView(kind, id); });
+    });
+  }
+
+  const AdNetworkConfig& c_;
+  EventLog& log_;
+  const device::Device* device_;
+  OutcomeSource outcomes_;
+  mutable std::mutex m_;
+  std::string key_;
+  std::atomic<bool> initialized_{false};
+  std::map<int, MaxCallbacks> callbacks_;
+  std::map<std::string, Unit> units_;
+
+ public:
+  ServiceWorker worker;  // last: its thread stops before the rest goes
+};
+
+}  // namespace
+
+struct AdNetworks::Impl {
+  Impl(const AdNetworksConfig& c, EventLog& log, const device::Device* d) : admob(c.admob, log, d), max(c.max, log, d) {}
+  SimMobileAds admob;
+  SimMaxAds max;
+};
+
+AdNetworks::AdNetworks(Services& services, const device::Device* device)
+    : AdNetworks(services, device, AdNetworksConfig::FromServices(services.config())) {}
+
+AdNetworks::AdNetworks(Services& services, const device::Device* device, AdNetworksConfig config)
+    : config_(std::move(config)) {
+  impl_ = std::make_unique<Impl>(config_, services.events(), device);
+  services.AddWorker(impl_->admob.worker);
+  services.AddWorker(impl_->max.worker);
+}
+
+AdNetworks::~AdNetworks() = default;
+
+MobileAds& AdNetworks::admob() { return impl_->admob; }
+MaxAds& AdNetworks::max() { return impl_->max; }
+
+}  // namespace sdk

@@ -1,0 +1,94 @@
+#pragma once
+// The two ad networks of a run, simulated: AdMob (MobileAds) and AppLovin MAX (MaxAds). They
+// join the outside services of sdk::Services: their settings and behaviour come from the
+// "admob" and "max" sections of the services file, every call they receive goes to the same
+// event log, and each network has its own ServiceWorker that the frame loop advances with the
+// others, so loads, shows and rewards complete at fixed engine times on the network's thread.
+//
+// Wiring, after the services:
+//   sdk::AdNetworks ads(services, &device);   // reads services.config().otherSections
+//   engine.Provide<sdk::AdNetworks>(&ads);
+// `ads` must outlive the frames that run with it and go before `services`.
+//
+// Offline (the device not reachable) every load fails with the network's no-connection error.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sdk/AdMob.h"
+#include "platform/sdk/MaxAds.h"
+#include "platform/sdk/ServicesConfig.h"
+
+namespace device {
+class Device;
+}
+
+namespace sdk {
+
+class Services;
+
+// How one ad format (or one ad unit) behaves.
+struct AdFormatBehaviour {
+  double loadLatencySeconds = 1.0;
+  // Results of the next loads, in order ("loaded", "noFill" or "error"); then `fillRate`.
+  std::vector<std::string> loadOutcomes;
+  double fillRate = 1.0;            // share of the later loads that fill, drawn from the seed
+  double showLatencySeconds = 0.1;  // from Show to the ad on screen
+  std::string showError;            // non-empty: every show fails with it
+  double durationSeconds = 5;       // a full-screen ad closes this long after it opened
+  std::string reward = "earned";    // rewarded formats: "earned" or "closedEarly"
+  double rewardAfterSeconds = 4;    // when the reward is earned, after opening
+  double revenue = 0.002;           // USD paid per impression
+  double refreshSeconds = 0;        // banners: reload this often while they exist; 0 = never
+};
+
+struct AdNetworkConfig {
+  // Settings of the game: format name -> ad unit id. AdMob: appOpen, banner, squareBanner,
+  // interstitial, splashInterstitial, rewarded, rewardedInterstitial; MAX: banner,
+  // squareBanner, interstitial, rewarded.
+  std::map<std::string, std::string> units;
+  // AdMob's published test units, used in testing mode: appOpen, banner, interstitial,
+  // rewarded, rewardedInterstitial.
+  std::map<std::string, std::string> testUnits;
+  std::string sdkKey;  // MAX only: 86 characters
+
+  // Behaviour of the simulation.
+  double initializeLatencySeconds = 0.5;
+  std::string initializeError;  // non-empty: initialising throws it
+  uint64_t seed = 1;
+  std::map<std::string, AdFormatBehaviour> formats;  // by format name; absent = defaults
+
+  const AdFormatBehaviour& Behaviour(const std::string& format) const;
+  std::string Unit(const std::string& format) const;
+  std::string TestUnit(const std::string& format) const;
+};
+
+struct AdNetworksConfig {
+  AdNetworkConfig admob;
+  AdNetworkConfig max;
+  // The "admob" and "max" sections of a services file; ServicesConfigError names the field.
+  static AdNetworksConfig FromServices(const ServicesConfig& services);
+};
+
+class AdNetworks {
+ public:
+  AdNetworks(Services& services, const device::Device* device);
+  AdNetworks(Services& services, const device::Device* device, AdNetworksConfig config);
+  ~AdNetworks();
+  AdNetworks(const AdNetworks&) = delete;
+  AdNetworks& operator=(const AdNetworks&) = delete;
+
+  const AdNetworksConfig& config() const { return config_; }
+  MobileAds& admob();
+  MaxAds& max();
+
+ private:
+  struct Impl;
+  AdNetworksConfig config_;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sdk

@@ -1,0 +1,180 @@
+// The "admob" and "max" sections of the services file, and the names of the ad kits'
+// enumerations.
+
+#include <nlohmann/json.hpp>
+
+#include "platform/sdk/AdNetworks.h"
+#include "platform/sdk/ConfigReader.h"
+
+namespace sdk {
+
+const char* ToString(AdPosition p) {
+  switch (p) {
+    case AdPosition::Top: return "Top";
+    case AdPosition::Bottom: return "Bottom";
+    case AdPosition::TopLeft: return "TopLeft";
+    case AdPosition::TopRight: return "TopRight";
+    case AdPosition::BottomLeft: return "BottomLeft";
+    case AdPosition::BottomRight: return "BottomRight";
+    case AdPosition::Center: return "Center";
+  }
+  return "Top";
+}
+
+const char* ToString(AdMobFormat f) {
+  switch (f) {
+    case AdMobFormat::AppOpen: return "AppOpen";
+    case AdMobFormat::Interstitial: return "Interstitial";
+    case AdMobFormat::Rewarded: return "Rewarded";
+    case AdMobFormat::RewardedInterstitial: return "RewardedInterstitial";
+  }
+  return "Interstitial";
+}
+
+const char* ToString(AdSize s) {
+  switch (s) {
+    case AdSize::Adaptive: return "Adaptive";
+    case AdSize::Banner: return "Banner";
+    case AdSize::MediumRectangle: return "MediumRectangle";
+  }
+  return "Banner";
+}
+
+const char* ToString(MaxAdViewPosition p) {
+  switch (p) {
+    case MaxAdViewPosition::TopLeft: return "TopLeft";
+    case MaxAdViewPosition::TopCenter: return "TopCenter";
+    case MaxAdViewPosition::TopRight: return "TopRight";
+    case MaxAdViewPosition::Centered: return "Centered";
+    case MaxAdViewPosition::CenterLeft: return "CenterLeft";
+    case MaxAdViewPosition::CenterRight: return "CenterRight";
+    case MaxAdViewPosition::BottomLeft: return "BottomLeft";
+    case MaxAdViewPosition::BottomCenter: return "BottomCenter";
+    case MaxAdViewPosition::BottomRight: return "BottomRight";
+  }
+  return "TopCenter";
+}
+
+const char* ToString(MaxErrorCode c) {
+  switch (c) {
+    case MaxErrorCode::Unspecified: return "Unspecified";
+    case MaxErrorCode::NoFill: return "NoFill";
+    case MaxErrorCode::AdLoadFailed: return "AdLoadFailed";
+    case MaxErrorCode::AdDisplayFailed: return "AdDisplayFailed";
+    case MaxErrorCode::NetworkError: return "NetworkError";
+    case MaxErrorCode::NoNetwork: return "NoNetwork";
+    case MaxErrorCode::FullscreenAdNotReady: return "FullscreenAdNotReady";
+  }
+  return "Unspecified";
+}
+
+const char* ToString(MaxAdKind k) {
+  switch (k) {
+    case MaxAdKind::Banner: return "Banner";
+    case MaxAdKind::MRec: return "MRec";
+    case MaxAdKind::Interstitial: return "Interstitial";
+    case MaxAdKind::Rewarded: return "Rewarded";
+  }
+  return "Banner";
+}
+
+const AdFormatBehaviour& AdNetworkConfig::Behaviour(const std::string& format) const {
+  static const AdFormatBehaviour defaults;
+  auto it = formats.find(format);
+  return it == formats.end() ? defaults : it->second;
+}
+
+std::string AdNetworkConfig::Unit(const std::string& format) const {
+  auto it = units.find(format);
+  return it == units.end() ? std::string() : it->second;
+}
+
+std::string AdNetworkConfig::TestUnit(const std::string& format) const {
+  auto it = testUnits.find(format);
+  return it == testUnits.end() ? std::string() : it->second;
+}
+
+namespace {
+
+const std::vector<std::string> kAdMobFormats = {"appOpen",      "banner",   "squareBanner",        "interstitial",
+                                                "splashInterstitial", "rewarded", "rewardedInterstitial"};
+const std::vector<std::string> kAdMobTestFormats = {"appOpen", "banner", "interstitial", "rewarded",
+                                                    "rewardedInterstitial"};
+const std::vector<std::string> kMaxFormats = {"banner", "squareBanner", "interstitial", "rewarded"};
+constexpr size_t kMaxSdkKeyLength = 86;
+
+void ReadUnits(ConfigReader parent, const std::string& field, const std::vector<std::string>& names,
+               std::map<std::string, std::string>& out) {
+  ConfigReader u = parent.Object(field);
+  for (auto& n : names) {
+    std::string id = u.String(n, "");
+    if (u.Has(n) && id.empty()) u.Fail(n, "must not be empty");
+    if (!id.empty()) out[n] = id;
+  }
+  u.RejectUnknown();
+}
+
+AdFormatBehaviour ReadFormat(ConfigReader f) {
+  AdFormatBehaviour b;
+  b.loadLatencySeconds = f.Number("loadLatencySeconds", b.loadLatencySeconds, 0);
+  if (const nlohmann::json* o = f.Raw("loadOutcomes")) {
+    if (!o->is_array()) f.Fail("loadOutcomes", "must be a list of \"loaded\", \"noFill\" or \"error\"");
+    for (size_t i = 0; i < o->size(); ++i) {
+      const auto& v = (*o)[i];
+      if (!v.is_string() || (v != "loaded" && v != "noFill" && v != "error"))
+        f.Fail("loadOutcomes[" + std::to_string(i) + "]", "must be \"loaded\", \"noFill\" or \"error\"");
+      b.loadOutcomes.push_back(v.get<std::string>());
+    }
+  }
+  b.fillRate = f.Number("fillRate", b.fillRate, 0, 1);
+  b.showLatencySeconds = f.Number("showLatencySeconds", b.showLatencySeconds, 0);
+  b.showError = f.String("showError", b.showError);
+  b.durationSeconds = f.Number("durationSeconds", b.durationSeconds, 0);
+  b.reward = f.Choice("reward", b.reward, {"earned", "closedEarly"});
+  b.rewardAfterSeconds = f.Number("rewardAfterSeconds", b.rewardAfterSeconds, 0);
+  if (b.rewardAfterSeconds > b.durationSeconds)
+    f.Fail("rewardAfterSeconds", "must not be later than durationSeconds");
+  b.revenue = f.Number("revenue", b.revenue, 0);
+  b.refreshSeconds = f.Number("refreshSeconds", b.refreshSeconds, 0);
+  f.RejectUnknown();
+  return b;
+}
+
+AdNetworkConfig ReadNetwork(const ServicesConfig& services, const std::string& section, bool isMax) {
+  AdNetworkConfig c;
+  auto it = services.otherSections.find(section);
+  if (it == services.otherSections.end()) return c;
+  nlohmann::json root = nlohmann::json::parse(it->second);
+  if (!root.is_object()) throw ServicesConfigError(services.source + ": field '" + section + "' must be an object");
+  ConfigReader r(root, services.source, section);
+  const auto& names = isMax ? kMaxFormats : kAdMobFormats;
+  ReadUnits(r, "units", names, c.units);
+  if (!isMax) ReadUnits(r, "testUnits", kAdMobTestFormats, c.testUnits);
+  if (isMax) {
+    c.sdkKey = r.String("sdkKey", "");
+    if (r.Has("sdkKey") && c.sdkKey.size() != kMaxSdkKeyLength)
+      r.Fail("sdkKey", "must be the 86-character SDK key (it has " + std::to_string(c.sdkKey.size()) + ")");
+  }
+  ConfigReader init = r.Object("initialize");
+  c.initializeLatencySeconds = init.Number("latencySeconds", c.initializeLatencySeconds, 0);
+  c.initializeError = init.String("error", c.initializeError);
+  init.RejectUnknown();
+  c.seed = uint64_t(r.Int("seed", 1, 0, 2147483647));
+  ConfigReader formats = r.Object("formats");
+  for (auto& n : names)
+    if (formats.Has(n)) c.formats[n] = ReadFormat(formats.Object(n));
+  formats.RejectUnknown();
+  r.RejectUnknown();
+  return c;
+}
+
+}  // namespace
+
+AdNetworksConfig AdNetworksConfig::FromServices(const ServicesConfig& services) {
+  AdNetworksConfig c;
+  c.admob = ReadNetwork(services, "admob", false);
+  c.max = ReadNetwork(services, "max", true);
+  return c;
+}
+
+}  // namespace sdk
