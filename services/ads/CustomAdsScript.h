@@ -4,16 +4,25 @@
 // is gone. The remote game values keep their built-in values until a fetch succeeds.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/sdk/AdTypes.h"
+#include "platform/sdk/Firebase.h"
+#include "platform/sdk/Max.h"
 
 namespace BrivexMediation {
+
+class SDKManager;
 
 class CustomAdsScript : public engine::Component {
  public:
   static inline engine::Ref<CustomAdsScript> Instance;
 
   void Awake() override { Instance = engine::Ref<CustomAdsScript>(this); }
+
+  engine::Ref<SDKManager> sDKManager;
 
   // Remote game values and their built-in defaults.
   int64_t DIRECT_IN_GAME = 0;
@@ -31,6 +40,41 @@ class CustomAdsScript : public engine::Component {
   bool IsGameStartedFirstTime = false;
   double custom_revenue = 0;
   double currentAccumulatedRevenue = 0;
+
+  // Registers the game keys as remote defaults, listens for the fetched values, then starts
+  // the services (SDKManager::StartMediationPlugin).
+  void StartMediationPlugin();
+  void AddServerValues();
+  // Reads every game key back into its field; raised once the fetch was activated.
+  void OnServerFetchedValues();
+  sdk::ConfigValue GetKey(const std::string& Key);
+  // The same condition object on every call: the services are up and the start-up ad step
+  // has finished.
+  const engine::WaitUntil& IsPluginInitialized() const { return pluginInitialized_; }
+  bool PluginReady() const;
+
+  float SeassionNumber() const;
+  void OpenLink_RateUs();
+  void OpenLink_MoreGames();
+  void OpenLink_PrivacyPolicy();
+
+  // Analytics forwarding.
+  static void GameStartEvent();
+  static void SendLevel_Start(int levelno, const std::string& LevelType);
+  static void SendLevel_EndWin(const std::string& LevelType);
+  static void SendLevel_EndLose(const std::string& LevelType);
+  static void SendLevelActions(const std::string& mode, const std::string& levelno, const std::vector<std::string>& actions);
+  static void SendActions(const std::vector<std::string>& actions);
+  static void TrackAdjustEvents(const std::string& Tokken);
+
+  // Accumulated-revenue event with an AdMob paid value (micros, in single precision as the
+  // kit reports it) or a MAX impression.
+  void TaichiFirebaseAdmobEvent(const sdk::AdValue& args);
+  void TaichiFirebaseMaxEvent(const sdk::MaxAdInfo& adInfo);
+
+ private:
+  void OpenLink(const std::string& url);
+  engine::WaitUntil pluginInitialized_{[this] { return PluginReady(); }};
 };
 
 }  // namespace BrivexMediation

@@ -1,0 +1,301 @@
+#include "services/analytics/AnalyticsManager.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+
+#include "platform/sdk/EventLog.h"
+#include "platform/sdk/Services.h"
+#include "platform/storage/SettingsStore.h"
+#include "core/StoredKeys.h"
+#include "services/ads/CustomAdsScript.h"
+#include "services/analytics/AdjustEventScript.h"
+#include "services/analytics/AppmetricaEventScript.h"
+#include "services/analytics/FirebaseAnalyticsEventsScript.h"
+#include "services/analytics/GameAnalyticsEventScript.h"
+#include "services/analytics/MainThreadDispatcher.h"
+#include "services/startup/Print.h"
+
+namespace BrivexMediation {
+
+namespace {
+std::string Level(int n) { return "Level_" + std::to_string(n); }
+
+// An invariant-culture decimal; anything that does not parse counts as 0.
+double ParseInvariant(const std::string& text) {
+  size_t b = text.find_first_not_of(" \t\r\n");
+  size_t e = text.find_last_not_of(" \t\r\n");
+  if (b == std::string::npos) return 0;
+  std::string t = text.substr(b, e - b + 1);
+  char* end = nullptr;
+  double v = std::strtod(t.c_str(), &end);
+  if (end != t.c_str() + t.size() || !std::isfinite(v)) return 0;
+  return v;
+}
+
+void PaidLine(const char* text) { Print::Log({Print::onpaid, text}); }
+
+sdk::AppMetricaAdRevenue Revenue(double revenue, sdk::AppMetricaAdType type, const std::string& unit,
+                                 const std::string& network, const std::string& placement) {
+  return {revenue, "USD", type, unit, network, placement};
+}
+}  // namespace
+
+bool AnalyticsManager::ISGDPRAPPLIES() {
+  auto* p = MainThreadDispatcher::prefs();
+  return p && p->GetInt(StoredKeys::ISGDPRAPPLIES, 0) == 1;
+}
+void AnalyticsManager::SetISGDPRAPPLIES(bool value) {
+  if (auto* p = MainThreadDispatcher::prefs()) p->SetInt(StoredKeys::ISGDPRAPPLIES, value ? 1 : 0);
+}
+bool AnalyticsManager::ISPERSONALIZEDADS() {
+  auto* p = MainThreadDispatcher::prefs();
+  return !p || p->GetInt(StoredKeys::ISPERSONALIZEDADS, 1) == 1;
+}
+void AnalyticsManager::SetISPERSONALIZEDADS(bool value) {
+  if (auto* p = MainThreadDispatcher::prefs()) p->SetInt(StoredKeys::ISPERSONALIZEDADS, value ? 1 : 0);
+}
+
+void AnalyticsManager::GameStartEvent() { GameAnalyticsEventScript::DesignEvent("Game_Started"); }
+
+void AnalyticsManager::SendLevelStart(int levelno, const std::string& Mode) {
+  if (LevelStartEventIsSent) return;  // a second start before an end is dropped
+  currentLevel = levelno;
+  AppmetricaEventScript::SendEvent(AnalyticsType::GameData, {Mode, Level(currentLevel), "Start"});
+  GameAnalyticsEventScript::ProgressionEvent(sdk::GAProgressionStatus::Start,
+                                             "Start_Level_" + std::to_string(levelno) + "_" + Mode);
+  Print::Log({Print::analytics, "Level_Started", std::to_string(levelno), "Mode", Mode});
+  LevelStartEventIsSent = true;
+}
+
+void AnalyticsManager::SendLevelEnd(MissionOverValue value, const std::string& Mode) {
+  if (!LevelStartEventIsSent) return;  // an end without a start is dropped
+  if (value == MissionOverValue::lose) {
+    AppmetricaEventScript::SendEvent(AnalyticsType::GameData, {Mode, Level(currentLevel), "Fail"});
+    GameAnalyticsEventScript::ProgressionEvent(sdk::GAProgressionStatus::Fail,
+                                               "Lose_Level_" + std::to_string(currentLevel) + "_" + Mode);
+  } else {
+    AppmetricaEventScript::SendEvent(AnalyticsType::GameData, {Mode, Level(currentLevel), "Complete"});
+    GameAnalyticsEventScript::ProgressionEvent(sdk::GAProgressionStatus::Complete,
+                                               "Win_Level_" + std::to_string(currentLevel) + "_" + Mode);
+    FirebaseAnalyticsEventsScript::LevelFinished(currentLevel);
+  }
+  Print::Log({Print::analytics, "Level_Finished", ToString(value), "Mode", Mode});
+  LevelStartEventIsSent = false;
+  currentLevel = 0;
+}
+
+void AnalyticsManager::ResetLevelEventValues() {
+  LevelStartEventIsSent = false;
+  currentLevel = 0;
+}
+
+void AnalyticsManager::SendActions(const std::string& mode, const std::string& levelno,
+                                   const std::vector<std::string>& actions) {
+  std::vector<std::string> list;
+  list.reserve(actions.size() + 2);
+  list.push_back(mode);
+  list.push_back("Level_" + levelno);
+  list.insert(list.end(), actions.begin(), actions.end());
+  SendActions(list);
+}
+
+void AnalyticsManager::SendActions(const std::vector<std::string>& actions) {
+  AppmetricaEventScript::SendEvent(AnalyticsType::GameData, actions);
+  if (Print::IsEnabled()) {
+    std::vector<std::string> line{Print::analytics};
+    line.insert(line.end(), actions.begin(), actions.end());
+    Print::Message(line);
+  }
+}
+
+void AnalyticsManager::SendErrorsEvent(const std::string& error) {
+  GameAnalyticsEventScript::ErrorEvent(sdk::GAErrorSeverity::Critical, "all_try_catch_erros" + error);
+  AppmetricaEventScript::SendEvent(AnalyticsType::Extras, {"all_try_catch_erros", error});
+  Print::Log({Print::error, "All Try Catch Errors", "Mediation_Plugin_Error" + error});
+}
+
+void AnalyticsManager::SetConsentParameters(bool gdpr_region, bool personalized_ads) {
+  SetISGDPRAPPLIES(gdpr_region);
+  SetISPERSONALIZEDADS(personalized_ads);
+}
+
+void AnalyticsManager::ConsentCallBack() {
+  bool P = ISPERSONALIZEDADS();
+  bool G = ISGDPRAPPLIES();
+  try {
+    FirebaseAnalyticsEventsScript::SetConsent(P);
+    AdjustEventScript::ConsentSharing(G, P);
+    if (auto* s = MainThreadDispatcher::services()) {
+      s->max().SetHasUserConsent(P);
+      s->max().SetDoNotSell(!P);
+    }
+  } catch (const std::exception& e) {
+    SendErrorsEvent(std::string("ConsentCallBack : ") + e.what());
+  }
+  Print::Log({Print::gdpr, "GDPR Values That Has Been Sent Are", BoolText(G), BoolText(P)});
+}
+
+// --- ad revenue ---------------------------------------------------------------------------
+
+void AnalyticsManager::AppOpenAdmobEvent(const sdk::AdValue& value, const std::string& adUnitId) {
+  double revenue = double(value.Value) / 1000000.0;
+  AdjustEventScript::AdmobAdRevenue(revenue);
+  AppmetricaEventScript::ReportAdRevenue(Revenue(revenue, sdk::AppMetricaAdType::Other, adUnitId, "Admob_Native", ""));
+  if (auto& c = CustomAdsScript::Instance) c->TaichiFirebaseAdmobEvent(value);
+  PaidLine("Admob AppOpen On Paid Event Sent");
+}
+
+void AnalyticsManager::BannerAdmobEvent(const sdk::AdValue& value, const std::string& adUnitId) {
+  double revenue = double(value.Value) / 1000000.0;
+  AdjustEventScript::AdmobAdRevenue(revenue);
+  AppmetricaEventScript::ReportAdRevenue(Revenue(revenue, sdk::AppMetricaAdType::Banner, adUnitId, "Admob_Native", ""));
+  if (auto& c = CustomAdsScript::Instance) c->TaichiFirebaseAdmobEvent(value);
+  PaidLine("Admob Banner On Paid Event Sent");
+}
+
+void AnalyticsManager::SqaureBannerAdmobEvent(const sdk::AdValue& value, const std::string& adUnitId) {
+  double revenue = double(value.Value) / 1000000.0;
+  AdjustEventScript::AdmobAdRevenue(revenue);
+  AppmetricaEventScript::ReportAdRevenue(Revenue(revenue, sdk::AppMetricaAdType::Mrec, adUnitId, "Admob_Native", ""));
+  if (auto& c = CustomAdsScript::Instance) c->TaichiFirebaseAdmobEvent(value);
+  PaidLine("Admob SqaureBanner On Paid Event Sent");
+}
+
+void AnalyticsManager::InterstitialAdmobEvent(const sdk::AdValue& value, const std::string& adUnitId,
+                                              const std::string& placement) {
+  double revenue = double(value.Value) / 1000000.0;
+  AdjustEventScript::AdmobAdRevenue(revenue);
+  AppmetricaEventScript::ReportAdRevenue(
+      Revenue(revenue, sdk::AppMetricaAdType::Interstitial, adUnitId, "Admob_Native", placement));
+  GameAnalyticsEventScript::AdEvent(sdk::GAAdAction::Show, sdk::GAAdType::Interstitial, "admob", placement);
+  if (auto& c = CustomAdsScript::Instance) c->TaichiFirebaseAdmobEvent(value);
+  PaidLine("Admob Interstitial On Paid Event Sent");
+}
+
+void AnalyticsManager::RewardedAdmobEvent(const sdk::AdValue& value, const std::string& adUnitId,
+                                          const std::string& placement) {
+  double revenue = double(value.Value) / 1000000.0;
+  AdjustEventScript::AdmobAdRevenue(revenue);
+  AppmetricaEventScript::ReportAdRevenue(
+      Revenue(revenue, sdk::AppMetricaAdType::Rewarded, adUnitId, "Admob_Native", placement));
+  GameAnalyticsEventScript::AdEvent(sdk::GAAdAction::RewardReceived, sdk::GAAdType::RewardedVideo, "admob", placement);
+  if (auto& c = CustomAdsScript::Instance) c->TaichiFirebaseAdmobEvent(value);
+  PaidLine("Admob Rewarded On Paid Event Sent");
+}
+
+void AnalyticsManager::RewardedInterstitialAdmobEvent(const sdk::AdValue& value, const std::string& adUnitId,
+                                                      const std::string& placement) {
+  double revenue = double(value.Value) / 1000000.0;
+  AdjustEventScript::AdmobAdRevenue(revenue);
+  AppmetricaEventScript::ReportAdRevenue(Revenue(revenue, sdk::AppMetricaAdType::Other, adUnitId, "Admob_Native", ""));
+  GameAnalyticsEventScript::AdEvent(sdk::GAAdAction::RewardReceived, sdk::GAAdType::RewardedVideo, "admob", placement);
+  if (auto& c = CustomAdsScript::Instance) c->TaichiFirebaseAdmobEvent(value);
+  PaidLine("Admob RewardedInterstitial On Paid Event Sent");
+}
+
+void AnalyticsManager::AppOpenMaxEvent(const sdk::MaxAdInfo& info) {
+  AdjustEventScript::MaxAdRevenue(info, "AppOpen");
+  AppmetricaEventScript::ReportAdRevenue(
+      Revenue(info.Revenue, sdk::AppMetricaAdType::Other, info.AdUnitIdentifier, info.NetworkName, ""));
+  FirebaseAnalyticsEventsScript::AdImpression(info);
+  if (auto& c = CustomAdsScript::Instance) c->TaichiFirebaseMaxEvent(info);
+  PaidLine("Max AppOpen On Paid Event Sent");
+}
+
+void AnalyticsManager::BannerMaxEvent(const sdk::MaxAdInfo& info) {
+  AdjustEventScript::MaxAdRevenue(info, "Banner");
+  AppmetricaEventScript::ReportAdRevenue(
+      Revenue(info.Revenue, sdk::AppMetricaAdType::Banner, info.AdUnitIdentifier, info.NetworkName, ""));
+  FirebaseAnalyticsEventsScript::AdImpression(info);
+  if (auto& c = CustomAdsScript::Instance) c->TaichiFirebaseMaxEvent(info);
+  PaidLine("Max Banner On Paid Event Sent");
+}
+
+void AnalyticsManager::MrecMaxEvent(const sdk::MaxAdInfo& info) {
+  AdjustEventScript::MaxAdRevenue(info, "SqaureBanner");
+  AppmetricaEventScript::ReportAdRevenue(
+      Revenue(info.Revenue, sdk::AppMetricaAdType::Mrec, info.AdUnitIdentifier, info.NetworkName, ""));
+  FirebaseAnalyticsEventsScript::AdImpression(info);
+  if (auto& c = CustomAdsScript::Instance) c->TaichiFirebaseMaxEvent(info);
+  PaidLine("Max Mrec On Paid Event Sent");
+}
+
+void AnalyticsManager::InterstitialMaxEvent(const sdk::MaxAdInfo& info, const std::string& placement) {
+  AdjustEventScript::MaxAdRevenue(info, "Interstitial");
+  AppmetricaEventScript::ReportAdRevenue(
+      Revenue(info.Revenue, sdk::AppMetricaAdType::Interstitial, info.AdUnitIdentifier, info.NetworkName, placement));
+  GameAnalyticsEventScript::AdEvent(sdk::GAAdAction::Show, sdk::GAAdType::Interstitial, "max", placement);
+  FirebaseAnalyticsEventsScript::AdImpression(info);
+  if (auto& c = CustomAdsScript::Instance) c->TaichiFirebaseMaxEvent(info);
+  PaidLine("Max Interstitial On Paid Event Sent");
+}
+
+void AnalyticsManager::RewardedMaxEvent(const sdk::MaxAdInfo& info, const std::string& placement) {
+  AdjustEventScript::MaxAdRevenue(info, "Rewarded");
+  AppmetricaEventScript::ReportAdRevenue(
+      Revenue(info.Revenue, sdk::AppMetricaAdType::Rewarded, info.AdUnitIdentifier, info.NetworkName, placement));
+  GameAnalyticsEventScript::AdEvent(sdk::GAAdAction::RewardReceived, sdk::GAAdType::RewardedVideo, "max", placement);
+  FirebaseAnalyticsEventsScript::AdImpression(info);
+  if (auto& c = CustomAdsScript::Instance) c->TaichiFirebaseMaxEvent(info);
+  PaidLine("Max Rewarded On Paid Event Sent");
+}
+
+void AnalyticsManager::AccumulatedRevenueEvent(double revenue, double& custom_revenue,
+                                               double& currentAccumulatedRevenue) {
+  auto* prefs = MainThreadDispatcher::prefs();
+  if (!prefs) return;
+  currentAccumulatedRevenue = ParseInvariant(prefs->GetString(StoredKeys::RevenueAdd, "0"));
+  custom_revenue = revenue;
+  currentAccumulatedRevenue += revenue;
+  if (currentAccumulatedRevenue >= CustomAdsScript::CustomAdImpressionValue) {
+    FirebaseAnalyticsEventsScript::CustomAdImpression(currentAccumulatedRevenue);
+    prefs->SetString(StoredKeys::RevenueAdd, "0");
+  } else {
+    prefs->SetString(StoredKeys::RevenueAdd, sdk::JsonNumber(currentAccumulatedRevenue));
+  }
+}
+
+// --- Adjust events and diagnostics --------------------------------------------------------
+
+void AnalyticsManager::TrackAdjustEvents(const std::string& Tokken) {
+  AdjustEventScript::TrackEvent(Tokken);
+  Print::Log({Print::analytics, "TokkenID", Tokken});
+}
+
+namespace {
+const char* ToString(AnalyticsManager::AdjustEventType t) {
+  using T = AnalyticsManager::AdjustEventType;
+  switch (t) {
+    case T::level_started: return "level_started";
+    case T::level_finish: return "level_finish";
+    case T::ad_impression: return "ad_impression";
+    case T::asset_balance: return "asset_balance";
+    case T::earn_asset: return "earn_asset";
+    case T::spend_asset: return "spend_asset";
+  }
+  return "level_started";
+}
+}  // namespace
+
+void AnalyticsManager::AdjustGameEvents(const std::string& tokken, AdjustEventType type,
+                                        const std::map<std::string, std::string>& values) {
+  std::vector<std::pair<std::string, std::string>> params{{"adjust_event_name", ToString(type)}};
+  for (auto& [k, v] : values) params.emplace_back(k, v);
+  AdjustEventScript::TrackEvent(tokken, params);
+  Print::Log({Print::analytics, "TokkenID", tokken});
+}
+
+void AnalyticsManager::PrintGAConfigValues() {
+  if (!Print::IsEnabled()) return;
+  auto* s = MainThreadDispatcher::services();
+  if (!s) return;
+  sdk::GASettings g = s->gameAnalytics().Settings();
+  Print::Message({Print::analytics, "GA Platform: " + g.platform});
+  Print::Message({Print::analytics, "GA Organization: " + g.organization});
+  Print::Message({Print::analytics, "GA Studio: " + g.studio});
+  Print::Message({Print::analytics, "GA GameName: " + g.gameName});
+  Print::Message({Print::analytics, "GA Version: " + g.build});
+}
+
+}  // namespace BrivexMediation

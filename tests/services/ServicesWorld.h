@@ -1,0 +1,75 @@
+#pragma once
+// The persistent services object of the first scene, on a harness with simulated services:
+// SDKManager with its remote values, consent handler, connectivity checker and low-memory
+// companion, and the game-facing CustomAdsScript. Every launch-wide flag starts cleared.
+
+#include <memory>
+#include <optional>
+
+#include "platform/device/Device.h"
+#include "services/ads/CustomAdsScript.h"
+#include "services/analytics/AnalyticsManager.h"
+#include "services/analytics/MainThreadDispatcher.h"
+#include "services/startup/GDPRConsentHandler.h"
+#include "services/startup/InternetChecker.h"
+#include "services/startup/LowMemoryScript.h"
+#include "services/startup/RemoteValuesScript.h"
+#include "services/startup/SDKManager.h"
+#include "tests/support/ServicesFixture.h"
+
+namespace services_test {
+
+inline void ResetLaunchStatics() {
+  using namespace BrivexMediation;
+  AnalyticsManager::ResetLevelEventValues();
+  CustomAdsScript::CustomAdImpressionValue = double(0.15f);
+  SDKManager::FirebaseInitialized = SDKManager::GameAnalyticsInitialization = SDKManager::AllSDKInitialized = false;
+  SDKManager::AdjustInitialization = SDKManager::AdmobIsInitialized = SDKManager::MaxMediationIsInitialized = false;
+  SDKManager::SHOW_VERBOSE = false;
+  InternetChecker::StartCheckingInternetConnection = false;
+}
+
+class ServicesWorld {
+ public:
+  explicit ServicesWorld(sdk::ServicesConfig config = {}, std::optional<device::DeviceProfile> phone = {})
+      : services(h, std::move(config)) {
+    ResetLaunchStatics();
+    if (phone) {
+      device = std::make_unique<device::Device>(*phone);
+      h.engine().Provide<device::Device>(device.get());
+    }
+    using namespace BrivexMediation;
+    engine::Engine& e = h.engine();
+    e.BeginConstruction();
+    root = &e.CreateGameObject("Services");
+    sdkManager = &root->AddComponent<SDKManager>();
+    remote = &root->AddComponent<RemoteValuesScript>();
+    consent = &root->AddComponent<GDPRConsentHandler>();
+    checker = &root->AddComponent<InternetChecker>();
+    root->AddComponent<LowMemoryScript>();
+    ads = &root->AddComponent<CustomAdsScript>();
+    sdkManager->remotevaluesManager = remote;
+    sdkManager->gDPRConsentHandler = consent;
+    remote->sDKManager = sdkManager;
+    checker->sDKManager = sdkManager;
+    ads->sDKManager = sdkManager;
+    e.EndConstruction();
+  }
+
+  device::Device& phone() { return device ? *device : h.device(); }
+  sdk::EventLog& events() { return services.events(); }
+  // Starts the services as the first scene does.
+  void Start() { ads->StartMediationPlugin(); }
+
+  std::unique_ptr<device::Device> device;  // outlives the engine, which may still ask for it
+  testing_support::Harness h;
+  testing_support::ServicesFixture services;
+  engine::GameObject* root = nullptr;
+  BrivexMediation::SDKManager* sdkManager = nullptr;
+  BrivexMediation::RemoteValuesScript* remote = nullptr;
+  BrivexMediation::GDPRConsentHandler* consent = nullptr;
+  BrivexMediation::InternetChecker* checker = nullptr;
+  BrivexMediation::CustomAdsScript* ads = nullptr;
+};
+
+}  // namespace services_test
