@@ -56,6 +56,13 @@ class ServicesWorld {
     e.EndConstruction();
   }
 
+  // The harness lets its device and stores go before its engine, so the services object is
+  // destroyed here, while the components' OnDestroy can still reach them.
+  ~ServicesWorld() {
+    h.engine().Destroy(root);
+    h.RunFrames(1);
+  }
+
   device::Device& phone() { return device ? *device : h.device(); }
   sdk::EventLog& events() { return services.events(); }
   // Starts the services as the first scene does.
