@@ -4,6 +4,10 @@
 
 #include "platform/engine/Engine.h"
 
+namespace engine {
+class Random;
+}
+
 struct EnemyGunData {
   engine::Prefab BulletToSpwan;
   engine::Ref<engine::GameObject> BulletSpwanPoint;

@@ -149,5 +149,5 @@ class GameManager final : public engine::Component {
 
  private:
   bool Reachable() const;
-  void ShowLevelInterstitial(const char* placement, int levelJustPlayed, const char* reportFirst);
+  bool leftLevel_ = false;  // a way out of the level has been taken (and the coins paid)
 };

@@ -58,4 +58,6 @@ class WinScreenRewardsScript final : public engine::Component {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  // The win screen's presentation raises "StartFillUp".
+  bool OnAnimationEvent(const std::string& handler, const std::string& argument) override;
 };

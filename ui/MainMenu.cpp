@@ -1,0 +1,29 @@
+#include "ui/MainMenu.h"
+
+#include "core/YieldWaitSecondsScript.h"
+#include "game/flow/GameDataScriptable.h"
+#include "game/flow/LevelAds.h"
+#include "game/flow/MissionDataScriptable.h"
+#include "services/ads/CustomAdsScript.h"
+
+// Whatever left the level (the pause screen's home button leaves time stopped) the menu runs
+// at normal speed.
+void MainMenu::Awake() { time().timeScale = 1; }
+void MainMenu::Start() { time().timeScale = 1; }
+
+void MainMenu::StartGame(bool showAds) {
+  int level = gameDataScriptable ? gameDataScriptable->CurrentLevelNumber : 0;
+  if (showAds && level - 1 >= 1 && level % 5 == 0 && LevelAds::Present())
+    LevelAds::ShowAdmobAds("OnLevelSelectionPlayButton_Admob", true, true);
+  StartCoroutine(LoadLevelRoutine());
+}
+
+engine::Routine MainMenu::LoadLevelRoutine() {
+  if (engine::GameObject* blocker = touchBlocker.get()) blocker->SetActive(true);
+  auto* ads = BrivexMediation::CustomAdsScript::Instance.get();
+  if (ads && ads->loadingScreenDelay) co_await YieldWaitSecondsScript::waitForSecondsRealtime3;
+  else co_await YieldWaitSecondsScript::waitForSeconds2;
+  int level = gameDataScriptable ? gameDataScriptable->CurrentLevelNumber : 0;
+  LevelAds::SendLevelActions("normal", std::to_string(level), {"PlayButton"});
+  if (missionDataScriptable) missionDataScriptable->ActivateLevel();
+}
