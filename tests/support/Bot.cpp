@@ -1,0 +1,179 @@
+#include "tests/support/Bot.h"
+
+#include "game/actors/EnemyAi.h"
+#include "game/actors/EnemyHitBox.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/MovePointData.h"
+#include "game/player/ControllerManager.h"
+#include "game/player/ArrowLazerScript.h"
+#include "game/player/InputControlManager.h"
+#include "game/player/ScreenAimSystem.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/ui/UISystem.h"
+#include "tests/support/Harness.h"
+
+namespace testing_support {
+
+using engine::Vector2;
+using engine::Vector3;
+
+Bot::Bot(engine::Engine& engine, input::ScriptedInputSource& finger) : engine_(engine), finger_(finger) {}
+
+Bot::Bot(Harness& harness) : Bot(harness.engine(), *harness.input().scripted()) { harness_ = &harness; }
+
+EnemyHitBox* Bot::target() const { return target_.get(); }
+
+namespace {
+bool Alive(EnemyAi* e) { return e && !e->IsDead && e->gameObject().activeInHierarchy(); }
+
+Vector3 Centre(EnemyHitBox& box) {
+  if (auto* c = box.gameObject().GetComponent<engine::Collider>()) return box.transform().TransformPoint(c->center());
+  return box.transform().position();
+}
+}  // namespace
+
+EnemyHitBox* Bot::ChooseTarget(ControllerManager& c) const {
+  MovePointData* point = c.CurrentPointData();
+  if (!point) return nullptr;
+  for (auto& g : point->Enemies) {
+    engine::GameObject* obj = g.get();
+    EnemyAi* enemy = obj ? obj->GetComponent<EnemyAi>() : nullptr;
+    if (!Alive(enemy)) continue;
+    EnemyHitBox* fallback = nullptr;
+    for (auto& b : enemy->myBodyPartsHitBoxs)
+      if (EnemyHitBox* box = b.get()) {
+        if (box->IsHead == aimForHead) return box;
+        if (!fallback) fallback = box;
+      }
+    if (fallback) return fallback;
+  }
+  return nullptr;
+}
+
+void Bot::Lift() {
+  finger_.Release();
+  phase_ = Phase::Cooldown;
+  held_ = 0;
+  ++shots_;
+}
+
+void Bot::Tick() {
+  if (!finger_.idle()) return;  // a step queued earlier plays this frame
+  ControllerManager* c = ControllerManager::instance.get();
+  InputControlManager* in = c ? c->myInputControlManager.get() : nullptr;
+  bool playing = c && in && in->gameObject().activeInHierarchy() && !c->TouchInputBlocked;
+  if (GameManager* gm = GameManager::instance.get(); gm && gm->gameplayState != GameplayState::OnGoing) playing = false;
+
+  switch (phase_) {
+    case Phase::Cooldown:
+      // Wait for the bow to be ready again (or for the archer to leave the point).
+      if (!c || c->CanShoot || c->Moving || !playing) phase_ = Phase::Waiting;
+      return;
+    case Phase::Waiting: {
+      if (!playing || c->Moving || !c->CanShoot) return;
+      EnemyHitBox* box = ChooseTarget(*c);
+      if (!box) return;
+      target_ = box;
+      const engine::Screen& s = engine_.screen();
+      finger_.Press({s.width * 0.5f, s.height * 0.45f});
+      phase_ = Phase::Holding;
+      held_ = 0;
+      return;
+    }
+    case Phase::Holding: {
+      ++held_;
+      if (!playing) {
+        Lift();
+        return;
+      }
+      EnemyHitBox* box = target_.get();
+      if (!box || !Alive(box->myEnemyAi.get())) {
+        box = ChooseTarget(*c);
+        target_ = box;
+      }
+      // A person watches the aim line and moves it onto the target: the error is between the
+      // target and the point of the line at the target's distance, as seen on the screen.
+      ScreenAimSystem* marker = ScreenAimSystem::instance.get();
+      render::Camera* cam = marker ? marker->myPlayerCamera.get() : nullptr;
+      ArrowLazerScript* line = engine_.FindObjectOfType<ArrowLazerScript>();
+      render::LineRenderer* drawn = line ? line->myLineRenderer.get() : nullptr;
+      bool ready = held_ > c->ShootWaitCountCheckValue + extraHoldFrames;
+      if (!box || !cam || !drawn || !marker->IsActiveForAim || drawn->positionCount() < 2) {
+        if (held_ > giveUpFrames) Lift();
+        return;  // the line shows once the string is pulled
+      }
+      Vector3 aimAt = Centre(*box);
+      Vector3 from = drawn->GetWorldPosition(0);
+      Vector3 onLine = from + (drawn->GetWorldPosition(1) - from).normalized() * Vector3::Distance(from, aimAt);
+      Vector3 want = cam->WorldToScreenPoint(aimAt);
+      Vector3 have = cam->WorldToScreenPoint(onLine);
+      Vector2 error{want.x - have.x, want.y - have.y};
+      bool red = line->CurrentLazer == ArrowLazerType::EnemyHit;
+      if ((ready && red && error.magnitude() <= aimTolerancePixels) || held_ > giveUpFrames) {
+        Lift();
+        return;
+      }
+      Vector2 step = error * gain;
+      float len = step.magnitude();
+      if (len > maxDragPixels) step = step * (maxDragPixels / len);
+      if (len > 0.05f) finger_.Drag(step, 1);
+      return;
+    }
+  }
+}
+
+bool Bot::RunUntil(const std::function<bool()>& pred, double maxSeconds) {
+  if (!harness_) return false;
+  double end = engine_.time().unscaledTime + maxSeconds;
+  while (!pred()) {
+    if (engine_.time().unscaledTime >= end) return false;
+    Tick();
+    harness_->RunFrames(1);
+  }
+  return true;
+}
+
+bool Bot::ClearCurrentPoint(double maxSeconds) {
+  ControllerManager* c = ControllerManager::instance.get();
+  if (!c) return false;
+  engine::Ref<ControllerManager> ref(c);
+  auto over = [] {
+    GameManager* gm = GameManager::instance.get();
+    return gm && gm->gameplayState != GameplayState::OnGoing;
+  };
+  // First stand at a point (walk there if on the way).
+  if (!RunUntil([&] { return !ref || over() || (!ref->Moving && ref->CurrentPoint() && ref->CanShoot); }, maxSeconds))
+    return false;
+  if (!ref || over()) return true;
+  int index = ref->MoveIndex;
+  return RunUntil(
+      [&] {
+        ControllerManager* now = ref.get();
+        GameManager* gm = GameManager::instance.get();
+        return !now || now->MoveIndex != index || now->Moving ||
+               (gm && gm->gameplayState != GameplayState::OnGoing);
+      },
+      maxSeconds);
+}
+
+bool Bot::PlayRoute(double maxSeconds) {
+  return RunUntil(
+      [] {
+        ControllerManager* c = ControllerManager::instance.get();
+        GameManager* gm = GameManager::instance.get();
+        if (gm && gm->gameplayState != GameplayState::OnGoing) return true;
+        return !c || (size_t(c->MoveIndex) >= c->MovePoints.size() && !c->Moving);
+      },
+      maxSeconds);
+}
+
+bool Bot::PressButton(std::string_view name) {
+  if (harness_) return harness_->PressButton(name);
+  ui::UISystem* ui = engine_.GetSystem<ui::UISystem>();
+  return ui && ui->PressButton(name);
+}
+
+}  // namespace testing_support
