@@ -169,7 +169,7 @@ engine::Prefab ArrowTemplate(int index, const PlayerRigSettings& s) {
   int alertMask = s.alertLayerMask;
   Color tint = Color::Lerp(Color(0.9f, 0.8f, 0.5f), Color(0.3f, 0.6f, 1.0f), float(index) / 5.0f);
   return engine::Prefab{"Arrow " + std::to_string(index), [=](engine::Engine& e) -> GameObject& {
-                          GameObject& a = e.CreateGameObject("Arrow");
+                          GameObject& a = e.CreateGameObject("Arrow " + std::to_string(index));
                           a.SetLayer(kArrowLayer);
                           auto& body = a.AddComponent<engine::Rigidbody>();
                           body.SetIsKinematic(true);
