@@ -11,10 +11,13 @@
 #include "platform/sdk/AdTypes.h"
 #include "platform/sdk/Firebase.h"
 #include "platform/sdk/Max.h"
+#include "core/Enums.h"
+#include "services/ads/AdsEnums.h"
 
 namespace BrivexMediation {
 
 class SDKManager;
+class AdsManager;
 
 class CustomAdsScript : public engine::Component {
  public:
@@ -23,6 +26,7 @@ class CustomAdsScript : public engine::Component {
   void Awake() override { Instance = engine::Ref<CustomAdsScript>(this); }
 
   engine::Ref<SDKManager> sDKManager;
+  engine::Ref<AdsManager> adsManager;
 
   // Remote game values and their built-in defaults.
   int64_t DIRECT_IN_GAME = 0;
@@ -52,6 +56,20 @@ class CustomAdsScript : public engine::Component {
   // has finished.
   const engine::WaitUntil& IsPluginInitialized() const { return pluginInitialized_; }
   bool PluginReady() const;
+
+
+  // Ads, through the ads manager (nothing happens without one).
+  void ShowIntersitial(const std::string& placement, InterstitialType type, bool WithTimer, bool ResetTimer);
+  void ShowAdmobAds(const std::string& placement, bool WithTimer, bool ResetTimer);
+  // An interstitial is loaded on either network and the cool-down, as of this frame, is over.
+  bool CanShowInterstitial() const;
+  bool IsInterstitialLoaded() const;
+  // `EventTextToSend` is the placement; the callback runs only when the reward is earned.
+  void ShowRewardedVideo(const std::string& EventTextToSend, RewardCallBack RewardCallBack);
+  bool IsRewardedVideoLoaded() const;
+  void ShowBanner(BannerType bannerType, BannerPosition bannerPosition, BannerPosition mrecPosition);
+  // Interstitial cool-down left, seconds.
+  float AdTimerLeft() const;
 
   float SeassionNumber() const;
   void OpenLink_RateUs();

@@ -1,0 +1,22 @@
+#pragma once
+// MAX square banner: a medium rectangle created at the bottom centre.
+
+#include "services/ads/MaxAdViewScript.h"
+
+namespace BrivexMediation {
+
+class MaxSqaureBannerScript : public MaxAdViewScript {
+ public:
+  static inline bool SqaureBannerIsShowing = false;
+
+  void Awake() override { SqaureBannerIsShowing = false; }
+
+ protected:
+  Kind kind() const override {
+    return {sdk::MaxAdKind::MRec, sdk::MaxAdViewPosition::BottomCenter, " failed to load with error code"};
+  }
+  bool& showing() override { return SqaureBannerIsShowing; }
+  void Revenue(const sdk::MaxAdInfo& info) override;
+};
+
+}  // namespace BrivexMediation
