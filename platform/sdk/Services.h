@@ -55,6 +55,8 @@ class Services {
 
   // Another simulated service (the ad networks) joins the frame hand-off. Not owned.
   void AddWorker(ServiceWorker& worker) { workers_.push_back(&worker); }
+  // Before such a worker goes away.
+  void RemoveWorker(ServiceWorker& worker) { std::erase(workers_, &worker); }
   // Main thread, once per frame: the record times, then every worker's new time.
   void AdvanceTo(double gameSeconds, double unscaledSeconds, double realSeconds);
 

@@ -1,0 +1,64 @@
+// archery events, run as a person runs it.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/sdk/EventLog.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out;
+};
+
+Outcome Archery(const std::string& args) {
+  FILE* p = popen((std::string(ARCHERY_BIN) + " " + args + " 2>&1").c_str(), "r");
+  Outcome r{-1, {}};
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+class EventsCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("archery-events-cli-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path dir;
+};
+
+TEST_F(EventsCommand, AMissingLogIsAClearMessage) {
+  Outcome r = Archery("events --data-dir '" + dir.string() + "'");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("no event log at " + sdk::EventLog::FileIn(dir.string())), std::string::npos) << r.out;
+}
+
+TEST_F(EventsCommand, PrintsTheWholeRecordsTheServicesWrote) {
+  {
+    sdk::EventLog log(dir.string());
+    log.Append("firebase", "LogEvent", sdk::EventArgs().Str("name", "Level_Finished"));
+    log.Append("review", "RequestReviewFlow");
+  }
+  { std::ofstream(sdk::EventLog::FileIn(dir.string()), std::ios::app) << "{\"t\":1"; }  // a record being written
+  Outcome r = Archery("events --data-dir '" + dir.string() + "'");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "{\"t\":0,\"rt\":0,\"service\":\"firebase\",\"op\":\"LogEvent\",\"args\":{\"name\":\"Level_Finished\"}}\n"
+            "{\"t\":0,\"rt\":0,\"service\":\"review\",\"op\":\"RequestReviewFlow\",\"args\":{}}\n");
+}
+
+}  // namespace
