@@ -5,6 +5,7 @@
 #include "game/flow/GameDataHandler.h"
 #include "scenes/AreaScene.h"
 #include "scenes/GameContext.h"
+#include "scenes/level/ControllerScene.h"
 
 namespace scenes {
 
@@ -25,7 +26,7 @@ void RegisterAll(engine::Engine& engine, GameContext& ctx) {
   engine.RegisterScene(int(SceneNames::MainMenu), ToString(SceneNames::MainMenu),
                        [](engine::Engine& e, const engine::Scene&) { e.CreateGameObject("MainMenu"); });
   engine.RegisterScene(int(SceneNames::Controller), ToString(SceneNames::Controller),
-                       [](engine::Engine& e, const engine::Scene&) { e.CreateGameObject("Controller"); });
+                       [c](engine::Engine& e, const engine::Scene&) { BuildControllerScene(e, c); });
   for (int i = 0; i < 9; ++i) {
     MissionLevelTypes area = MissionLevelTypes(i);
     SceneNames scene = MissionDataScriptable::SceneOf(area);

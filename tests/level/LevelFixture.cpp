@@ -1,0 +1,97 @@
+#include "tests/level/LevelFixture.h"
+
+#include "core/Enums.h"
+#include "game/flow/LevelAds.h"
+#include "game/player/ControllerManager.h"
+#include "services/ads/CustomAdsScript.h"
+#include "services/analytics/AnalyticsManager.h"
+#include "services/analytics/MainThreadDispatcher.h"
+#include "ui/MainMenu.h"
+
+namespace level_tests {
+
+content::MissionSpec Mission(const std::string& name, std::vector<std::pair<float, int>> points,
+                             std::vector<EnemyAt> enemies) {
+  content::MissionSpec m;
+  m.name = name;
+  for (auto [z, count] : points) {
+    content::RoutePoint p;
+    p.pose.position = {0, 0, z};
+    p.data = content::PointData{count, false};
+    m.route.push_back(p);
+  }
+  for (const EnemyAt& e : enemies) {
+    content::EnemySpec s;
+    s.kind = e.kind;
+    s.pose.position = {e.x, 0, e.z};
+    s.pose.facing = 180;
+    s.point = e.point;
+    m.enemies.push_back(s);
+  }
+  return m;
+}
+
+content::Content WithLevel(int level, const content::MissionSpec& mission) {
+  content::Content c = testing_support::GameHarness::ShippedContent();
+  // Ordinary Jungle levels come from the resource store as "Levels/Level <mission>".
+  const MissionDataSets& entry = c.game.orders.at(0).AllMissionsSet.at(size_t(level - 1));
+  c.resources["Levels/Level " + std::to_string(entry.LevelMissionNumberIs)] = mission;
+  return c;
+}
+
+LevelFixture::LevelFixture(content::Content content) : h(std::move(content)) {
+  LevelAds::Reset();
+  BrivexMediation::AnalyticsManager::ResetLevelEventValues();
+  services = std::make_unique<testing_support::ServicesFixture>(h);
+  BrivexMediation::MainThreadDispatcher::Initialize(h.engine());
+  bot = std::make_unique<testing_support::Bot>(h);
+  h.Boot();
+  h.RunFrames(2);
+  engine::GameObject& ads = h.engine().CreateGameObject("CustomAdsScript");
+  ads.AddComponent<BrivexMediation::CustomAdsScript>();
+  h.engine().DontDestroyOnLoad(ads);
+  h.RunFrames(1);
+}
+
+LevelFixture::~LevelFixture() {
+  BrivexMediation::MainThreadDispatcher::Shutdown(h.engine());
+  LevelAds::Reset();
+}
+
+void LevelFixture::StartLevel() {
+  engine::GameObject& menu = h.engine().CreateGameObject("MainMenuController");
+  auto& m = menu.AddComponent<MainMenu>();
+  m.gameDataScriptable = &h.data();
+  m.missionDataScriptable = &h.missions();
+  h.RunFrames(1);
+  m.StartGame(true);
+  ASSERT_TRUE(h.RunUntil([] {
+    ControllerManager* c = ControllerManager::instance.get();
+    return GameManager::instance && c && c->CanShoot && !c->Moving;
+  }, 30)) << "the level never reached its first point";
+}
+
+bool LevelFixture::Shown(const char* name) {
+  engine::GameObject* g = h.engine().Find(name);
+  return g && g->activeInHierarchy();
+}
+
+std::vector<std::string> LevelFixture::GameDataEvents() const {
+  std::vector<std::string> out;
+  for (auto& r : services->events().Find("appmetrica", "ReportEvent"))
+    if (r.Text("message") == "GameData") out.push_back(r.Text("json"));
+  return out;
+}
+
+bool LevelFixture::HasEvent(const std::string& json) const {
+  for (auto& e : GameDataEvents())
+    if (e == json) return true;
+  return false;
+}
+
+bool LevelFixture::InMainMenu() {
+  const engine::Scene& s = h.engine().GetActiveScene();
+  return s.buildIndex == int(SceneNames::MainMenu) && !GameManager::instance;
+}
+
+}  // namespace level_tests
