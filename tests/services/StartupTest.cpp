@@ -7,7 +7,10 @@
 #include <ostream>
 
 #include "core/StoredKeys.h"
+#include "services/startup/LoadingScript.h"
 #include "services/startup/Print.h"
+
+#include <algorithm>
 #include "tests/services/ServicesWorld.h"
 
 using namespace BrivexMediation;
@@ -235,6 +238,95 @@ TEST(Startup, TheLinksComeFromTheServicesFile) {
   w.ads->OpenLink_PrivacyPolicy();
   w.ads->OpenLink_RateUs();
   EXPECT_EQ(w.h.device().openedUrls(), (std::vector<std::string>{"https://example.test/privacy", c.rateUsLink}));
+}
+
+}  // namespace
+
+namespace {
+
+// The ads layer's side of the sequence, recorded.
+class FakeAdsSteps : public AdsStartupSteps {
+ public:
+  bool above2GB = true;
+  std::vector<std::string> calls;
+  bool splashShown = false;
+  bool DeviceAbove2GB() const override { return above2GB; }
+  void InitializeAdmob() override { calls.push_back("InitializeAdmob"); }
+  void InitializeMaxMediation() override { calls.push_back("InitializeMaxMediation"); }
+  void StartLoadingAds() override { calls.push_back("StartLoadingAds"); }
+  void ResetTimerOnStartAdTime() override { calls.push_back("ResetTimerOnStartAdTime"); }
+  void ShowSplashAd(int session, bool serverValue) override {
+    calls.push_back("ShowSplashAd " + std::to_string(session) + (serverValue ? " true" : " false"));
+  }
+  bool IsSplashAdShown() const override { return splashShown; }
+  void ArmRandomAds() override { calls.push_back("ArmRandomAds"); }
+};
+
+struct AdNetworksCase {
+  int memoryMB;
+  bool deviceAbove2GB;
+  bool admob, max;
+  friend std::ostream& operator<<(std::ostream& o, const AdNetworksCase& c) {
+    return o << c.memoryMB << " MB, DeviceAbove2GB " << c.deviceAbove2GB;
+  }
+};
+
+class AdNetworksStart : public ::testing::TestWithParam<AdNetworksCase> {};
+
+TEST_P(AdNetworksStart, FollowTheMemoryGuards) {
+  services_test::ServicesWorld w({}, Phone(GetParam().memoryMB));
+  FakeAdsSteps ads;
+  ads.above2GB = GetParam().deviceAbove2GB;
+  w.sdkManager->adsManager = &ads;
+  w.Start();
+  w.h.RunSeconds(8);
+  auto has = [&](const std::string& c) { return std::find(ads.calls.begin(), ads.calls.end(), c) != ads.calls.end(); };
+  EXPECT_EQ(has("InitializeAdmob"), GetParam().admob);
+  EXPECT_EQ(has("InitializeMaxMediation"), GetParam().max);
+  w.sdkManager->adsManager = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AdNetworksStart,
+                         ::testing::Values(AdNetworksCase{2048, true, true, false}, AdNetworksCase{2049, true, true, true},
+                                           AdNetworksCase{2048, false, true, true},
+                                           AdNetworksCase{1024, false, false, false}));
+
+TEST(Startup, TheAdsLayersStepsRunInOrderAndTheFirstScreenWaitsForTheStartUpAd) {
+  services_test::ServicesWorld w;
+  FakeAdsSteps ads;
+  w.sdkManager->adsManager = &ads;
+  w.Start();
+  EXPECT_EQ(ads.calls, std::vector<std::string>{"StartLoadingAds"});  // side by side with the sequence
+  w.h.RunSeconds(8);
+  EXPECT_EQ(ads.calls, (std::vector<std::string>{"StartLoadingAds", "InitializeAdmob", "InitializeMaxMediation",
+                                                 "ResetTimerOnStartAdTime", "ShowSplashAd 1 false", "ArmRandomAds"}));
+  EXPECT_FALSE(w.ads->PluginReady());
+  ads.splashShown = true;
+  EXPECT_TRUE(w.ads->PluginReady());
+  w.sdkManager->adsManager = nullptr;
+}
+
+TEST(Startup, ALoadingBarAddsASecondOfRealTimeBeforeTheServicesAreDeclaredUp) {
+  auto reportAt = [](bool loadingBar) {
+    services_test::ServicesWorld w;
+    if (loadingBar) w.root->AddComponent<LoadingScript>().IsUsingLoading = true;
+    w.Start();
+    w.h.RunUntil([] { return SDKManager::PluginConfigValuesSent; }, 15);
+    return w.h.time().unscaledTime;
+  };
+  double without = reportAt(false), with = reportAt(true);
+  EXPECT_NEAR(without, 7.0, 0.1);  // 6 s of steps, 0.5 s, then the final 0.5 s of real time
+  EXPECT_NEAR(with, 7.5, 0.1);     // 1 s of real time first, and no final wait
+}
+
+TEST(Startup, TheLoadingBarCreepsUntilTheServicesAreUpThenFills) {
+  services_test::ServicesWorld w;
+  auto& bar = w.root->AddComponent<LoadingScript>();
+  w.Start();
+  w.h.RunSeconds(5);
+  EXPECT_NEAR(bar.fillAmount, 0.5, 0.02);  // a tenth of five seconds
+  w.h.RunSeconds(2);
+  EXPECT_FLOAT_EQ(bar.fillAmount, 1.0f);
 }
 
 }  // namespace
