@@ -1,11 +1,14 @@
 #include "tests/level/LevelFixture.h"
 
 #include "core/Enums.h"
+#include "game/actors/EnemyAi.h"
 #include "game/flow/LevelAds.h"
+#include "game/flow/MovePointData.h"
 #include "game/player/ControllerManager.h"
 #include "services/ads/CustomAdsScript.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/MainThreadDispatcher.h"
+#include "services/startup/LowMemoryScript.h"
 #include "ui/MainMenu.h"
 
 namespace level_tests {
@@ -26,6 +29,7 @@ content::MissionSpec Mission(const std::string& name, std::vector<std::pair<floa
     s.pose.position = {e.x, 0, e.z};
     s.pose.facing = 180;
     s.point = e.point;
+    s.canSlowTime = e.canSlowTime;
     m.enemies.push_back(s);
   }
   return m;
@@ -46,14 +50,23 @@ LevelFixture::LevelFixture(content::Content content) : h(std::move(content)) {
   BrivexMediation::MainThreadDispatcher::Initialize(h.engine());
   bot = std::make_unique<testing_support::Bot>(h);
   h.Boot();
+  // The start-up scene brings up the services and opens the menu; a bare one only loads the save.
+  bool menu = h.RunUntil([this] { return h.engine().GetActiveScene().buildIndex == int(SceneNames::MainMenu); }, 15);
+  if (!BrivexMediation::CustomAdsScript::Instance) {
+    engine::GameObject& ads = h.engine().CreateGameObject("CustomAdsScript");
+    ads.AddComponent<BrivexMediation::CustomAdsScript>();
+    h.engine().DontDestroyOnLoad(ads);
+  }
+  if (!menu) h.engine().LoadScene(int(SceneNames::MainMenu));
   h.RunFrames(2);
-  engine::GameObject& ads = h.engine().CreateGameObject("CustomAdsScript");
-  ads.AddComponent<BrivexMediation::CustomAdsScript>();
-  h.engine().DontDestroyOnLoad(ads);
-  h.RunFrames(1);
 }
 
 LevelFixture::~LevelFixture() {
+  // The services' objects let go of the device before the harness's device goes.
+  std::vector<BrivexMediation::LowMemoryScript*> guards;
+  h.engine().FindObjectsOfType(guards, true);
+  for (auto* g : guards) h.engine().Destroy(&g->gameObject());
+  h.RunFrames(1);
   BrivexMediation::MainThreadDispatcher::Shutdown(h.engine());
   LevelAds::Reset();
 }
@@ -94,4 +107,14 @@ bool LevelFixture::InMainMenu() {
   return s.buildIndex == int(SceneNames::MainMenu) && !GameManager::instance;
 }
 
+}  // namespace level_tests
+
+namespace level_tests {
+EnemyAi* LevelFixture::Enemy(int point, int i) {
+  ControllerManager* c = ControllerManager::instance.get();
+  if (!c || size_t(point) >= c->MovePoints.size() || !c->MovePoints[size_t(point)]) return nullptr;
+  auto* data = c->MovePoints[size_t(point)]->GetComponent<MovePointData>();
+  if (!data || size_t(i) >= data->Enemies.size() || !data->Enemies[size_t(i)]) return nullptr;
+  return data->Enemies[size_t(i)]->GetComponent<EnemyAi>();
+}
 }  // namespace level_tests

@@ -15,6 +15,8 @@
 #include "tests/support/GameHarness.h"
 #include "tests/support/ServicesFixture.h"
 
+class EnemyAi;
+
 namespace level_tests {
 
 // A mission spec for the resource store, walking +Z from the origin.
@@ -22,6 +24,7 @@ struct EnemyAt {
   const char* kind;
   float x, z;
   int point;
+  bool canSlowTime = true;
 };
 content::MissionSpec Mission(const std::string& name, std::vector<std::pair<float, int>> points,
                              std::vector<EnemyAt> enemies);
@@ -46,6 +49,8 @@ class LevelFixture {
   std::vector<std::string> GameDataEvents() const;
   bool HasEvent(const std::string& json) const;
   bool InMainMenu();
+  // Enemy `i` of route point `point` of the running level.
+  EnemyAi* Enemy(int point, int i);
 };
 
 }  // namespace level_tests
