@@ -49,6 +49,14 @@ GameHost::GameHost(const Options& options, content::Content content)
   engine_->Provide<storage::SettingsStore>(&prefs_);
   engine_->Provide<device::Device>(&device_);
   engine_->AddSystem<device::DeviceSystem>(*engine_, device_);
+  // Throws sdk::ServicesConfigError naming the file and the field when the file is broken.
+  sdk::ServicesConfig services =
+      options.servicesFile.empty() ? sdk::ServicesConfig::Default() : sdk::ServicesConfig::Load(options.servicesFile);
+  services_ = std::make_unique<sdk::Services>(std::move(services), defaultPrefs_, options.dataDir);
+  ads_ = std::make_unique<sdk::AdNetworks>(*services_, &device_);
+  engine_->Provide<sdk::Services>(services_.get());
+  engine_->Provide<sdk::AdNetworks>(ads_.get());
+  engine_->AddSystem<sdk::ServicesSystem>(*engine_, *services_);
   InstallPlatform(*engine_, *haptics_, random_);
   game_ = std::make_unique<GameContext>(*engine_, prefs_, std::move(content));
   game_->Install();

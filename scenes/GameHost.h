@@ -2,6 +2,7 @@
 // A whole game run outside the tests: the engine on a clock, the device, the save on disk,
 // the platform's systems (input, interface, tweens, animation, rendering data, audio,
 // haptics, a seeded random source) and the game context with every scene registered.
+// the simulated outside services and ad networks (their event log in the data directory),
 // `archery play` and `archery sim` both run the game through one of these.
 
 #include <memory>
@@ -11,6 +12,8 @@
 #include "platform/device/Haptics.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
+#include "platform/sdk/AdNetworks.h"
+#include "platform/sdk/Services.h"
 #include "platform/storage/SqliteSettingsStore.h"
 #include "scenes/GameContext.h"
 
@@ -27,6 +30,8 @@ class GameHost {
     device::DeviceProfile device = device::DeviceProfile::FromHost();
     bool virtualClock = true;
     uint64_t seed = 1;
+    // The simulated outside services and ad networks; empty: the shipped content/services.json.
+    std::string servicesFile;
   };
   // Throws std::runtime_error naming the problem when the content is broken.
   GameHost(const Options& options, content::Content content);
@@ -37,6 +42,8 @@ class GameHost {
   device::Device& device() { return device_; }
   storage::SettingsStore& prefs() { return prefs_; }
   storage::SettingsStore& defaultPrefs() { return defaultPrefs_; }
+  sdk::Services& services() { return *services_; }
+  sdk::AdNetworks& adNetworks() { return *ads_; }
   // Loads scene 0 at the end of the next frame.
   void Boot() { engine_->LoadScene(0); }
 
@@ -48,6 +55,8 @@ class GameHost {
   storage::SqliteDatabase db_;
   storage::SqliteSettingsStore prefs_;
   storage::SqliteSettingsStore defaultPrefs_;
+  std::unique_ptr<sdk::Services> services_;
+  std::unique_ptr<sdk::AdNetworks> ads_;  // after the services: it goes first
   std::unique_ptr<engine::Engine> engine_;
   engine::Random random_;
   std::unique_ptr<device::Haptics> haptics_;

@@ -3,19 +3,29 @@
 #include "core/Enums.h"
 #include "game/flow/DontDestroyObjectsHandler.h"
 #include "game/flow/GameDataHandler.h"
+#include "game/flow/GameStater.h"
 #include "scenes/AreaScene.h"
 #include "scenes/GameContext.h"
+#include "services/ads/CustomAdsScript.h"
+#include "services/ads/ServicesPrefab.h"
+#include "ui/LoadingScreen.h"
 #include "scenes/level/ControllerScene.h"
 
 namespace scenes {
 
 namespace {
 void BuildSplash(engine::Engine& e, GameContext& ctx) {
-  // The object that lives for the whole run; the services join it.
+  // The object that lives for the whole run, with the services under it.
   engine::GameObject& root = e.CreateGameObject("GameRoot");
   root.AddComponent<DontDestroyObjectsHandler>();
+  BrivexMediation::ServicesPrefab services = BrivexMediation::ServicesPrefab::Build(e, &root, &ctx.gameData);
+  LoadingScreen::Create(e);
   engine::GameObject& data = e.CreateGameObject("GameDataHandler");
   data.AddComponent<GameDataHandler>().gameDataScriptable = &ctx.gameData;
+  GameStater& stater = e.CreateGameObject("GameStater").AddComponent<GameStater>();
+  stater.customAdsScript = services.ads;
+  stater.gameDataScriptable = &ctx.gameData;
+  stater.missionDataScriptable = &ctx.missions;
 }
 }  // namespace
 

@@ -14,6 +14,7 @@ struct PlayArgs {
   bool headless = false;
   double seconds = 5.0;
   std::string deviceFile;
+  std::string servicesFile;
 };
 }  // namespace
 
@@ -26,11 +27,15 @@ void AddPlayCommand(CLI::App& app, Options& options) {
       ->capture_default_str();
   play->add_option("--device", args->deviceFile, "Device profile (JSON); default: this machine")
       ->check(CLI::ExistingFile);
+  play->add_option("--services", args->servicesFile,
+                   "Services file (JSON): how the outside services and ad networks behave; default: content/services.json")
+      ->check(CLI::ExistingFile);
   play->callback([&options, args] {
     if (!args->headless) std::printf("no window in this build: running headless\n");
     scenes::GameHost::Options host;
     host.dataDir = options.dataDir;
     if (!args->deviceFile.empty()) host.device = device::DeviceProfile::Load(args->deviceFile);
+    host.servicesFile = args->servicesFile;
     scenes::GameHost game(host, scenes::GameHost::LoadCheckedContent());
     engine::Engine& engine = game.engine();
     engine.sceneLoaded.push_back([&engine](const engine::Scene& s) {

@@ -103,7 +103,7 @@ const std::vector<std::string> kAdMobTestFormats = {"appOpen", "banner", "inters
 const std::vector<std::string> kMaxFormats = {"banner", "squareBanner", "interstitial", "rewarded"};
 constexpr size_t kMaxSdkKeyLength = 86;
 
-void ReadUnits(ConfigReader parent, const std::string& field, const std::vector<std::string>& names,
+void ReadUnits(ConfigReader& parent, const std::string& field, const std::vector<std::string>& names,
                std::map<std::string, std::string>& out) {
   ConfigReader u = parent.Object(field);
   for (auto& n : names) {

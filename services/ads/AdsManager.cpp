@@ -60,10 +60,12 @@ bool AdsManager::ReviewOn() const {
 
 // ---------------------------------------------------------------------------------------
 engine::Routine AdsManager::StartLoadingAds() {
-  if (IsDeviceAbove2GB())
-    co_await engine::WaitUntil{[] { return SDKManager::AdmobIsInitialized && SDKManager::MaxMediationIsInitialized; }};
-  else
-    co_await engine::WaitUntil{[] { return SDKManager::AdmobIsInitialized; }};
+  // Named waits: GCC 12 destroys a temporary awaited inside a loop or branch twice.
+  bool bothNetworks = IsDeviceAbove2GB();
+  engine::WaitUntil networksUp{[bothNetworks] {
+    return SDKManager::AdmobIsInitialized && (!bothNetworks || SDKManager::MaxMediationIsInitialized);
+  }};
+  co_await networksUp;
   Print::Log({Print::adstatus, "Ads Loading Started With Strategy waituntill Delay"});
   co_await StartRequestingAds();
 }
@@ -84,7 +86,8 @@ engine::Routine AdsManager::StartRequestingAds() {
       AdsManager* m = self.get();
       if (m && i < m->timedOut_.size() && !m->EntryCallbackReceived(e)) m->timedOut_[i] = true;
     });
-    co_await engine::WaitUntil{[this, i, e] { return !EntryInUse(e) || EntryCallbackReceived(e) || timedOut_[i]; }};
+    engine::WaitUntil answered{[this, i, e] { return !EntryInUse(e) || EntryCallbackReceived(e) || timedOut_[i]; }};
+    co_await answered;
     Print::Log({Print::adstatus, n.log, B(EntryReady(e)), "TimedOut", B(timedOut_[i])});
   }
   loadingFinished_ = true;

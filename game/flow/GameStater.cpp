@@ -1,0 +1,36 @@
+#include "game/flow/GameStater.h"
+
+#include "core/Enums.h"
+#include "core/YieldWaitSecondsScript.h"
+#include "services/ads/CustomAdsScript.h"
+#include "ui/LoadingScreen.h"
+
+bool GameStater::GoesDirectlyInGame(int64_t d, int currentLevel) {
+  return d == 1 || (d != 0 && d >= currentLevel);
+}
+
+void GameStater::Start() { StartCoroutine(StartUp()); }
+
+engine::Routine GameStater::StartUp() {
+  using BrivexMediation::CustomAdsScript;
+  if (CustomAdsScript* ads = customAdsScript.get()) {
+    ads->StartMediationPlugin();
+    // Re-tested once per frame; should the ads object go, the wait ends instead of reading it.
+    engine::Ref<CustomAdsScript> ref = customAdsScript;
+    engine::WaitUntil ready{[ref] {
+      CustomAdsScript* a = ref.get();
+      return !a || a->IsPluginInitialized().predicate();
+    }};
+    co_await ready;
+  }
+  CustomAdsScript::GameStartEvent();
+  co_await YieldWaitSecondsScript::waitForSeconds0_5;
+  CustomAdsScript* ads = customAdsScript.get();
+  int level = gameDataScriptable ? gameDataScriptable->CurrentLevelNumber : 1;
+  if (ads && missionDataScriptable && GoesDirectlyInGame(ads->DIRECT_IN_GAME, level)) {
+    LoadingScreen::SetActive(true, 0);
+    missionDataScriptable->ActivateLevel();
+  } else {
+    engine().LoadScene(int(SceneNames::MainMenu));
+  }
+}

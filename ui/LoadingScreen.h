@@ -1,0 +1,23 @@
+#pragma once
+// The full-screen loading cover shown while scenes change. The first one created becomes
+// `instance` and keeps its object across every later scene load. The start-up, the main menu
+// and the level call SetActive to show or hide it after a delay of game time.
+
+#include "platform/engine/Engine.h"
+
+class LoadingScreen final : public engine::Component {
+ public:
+  static inline engine::Ref<LoadingScreen> instance;
+
+  engine::Ref<engine::GameObject> LoadScreenObject;
+
+  void Awake() override;
+  // Does nothing without an instance.
+  static void SetActive(bool Value, float Delay);
+  void TurnOnLoadScreen();
+  void TurnOffLoadScreen();
+  bool IsShowing() const;
+
+  // A cover object with its canvas and full-screen image, hidden.
+  static LoadingScreen& Create(engine::Engine& engine);
+};
