@@ -22,4 +22,6 @@ GameHarness::GameHarness(content::Content content)
   game_->Install();
 }
 
+GameHarness::~GameHarness() { ShutdownEngine(); }
+
 }  // namespace testing_support

@@ -13,6 +13,7 @@ class GameHarness : public Harness {
  public:
   GameHarness();
   explicit GameHarness(content::Content content);
+  ~GameHarness();
 
   scenes::GameContext& game() { return *game_; }
   GameDataScriptable& data() { return game_->gameData; }

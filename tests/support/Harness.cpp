@@ -43,7 +43,12 @@ Harness::Harness(double frameSeconds) : device_(TestPhone()) {
   touch_ = std::make_unique<TouchDriver>(*this, *input_->scripted());
 }
 
-Harness::~Harness() = default;
+Harness::~Harness() { ShutdownEngine(); }
+
+void Harness::ShutdownEngine() {
+  touch_.reset();
+  engine_.reset();
+}
 
 void Harness::RunFrames(int n) {
   for (int i = 0; i < n; ++i) engine_->RunFrame();

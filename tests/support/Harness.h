@@ -60,16 +60,21 @@ class Harness {
   const std::vector<std::string>& logLines() const { return logLines_; }
   bool LogContains(std::string_view text) const;
 
+ protected:
+  // Destroys every object of the engine (with their callbacks) and then the engine. A derived
+  // harness calls it first in its destructor, so no component outlives what it refers to.
+  void ShutdownEngine();
+
  private:
   engine::VirtualClock* clock_;
   // Declared before the engine so they outlive components that use them while it shuts down.
   std::unique_ptr<device::Haptics> haptics_;
   engine::Random random_{20240611};
-  std::unique_ptr<engine::Engine> engine_;
   storage::MemorySettingsStore prefs_;
   storage::MemorySettingsStore defaultPrefs_;
   device::Device device_;
   std::vector<std::string> logLines_;
+  std::unique_ptr<engine::Engine> engine_;
   input::InputSystem* input_ = nullptr;
   ui::UISystem* ui_ = nullptr;
   tween::TweenManager* tweens_ = nullptr;
