@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the sanitised debug preset and runs every test suite.
-# Extra arguments go to ctest, e.g. ./test.sh -R Engine
+# Installs what is missing, builds the sanitised debug preset and runs every test suite; the
+# services' stress test also runs under ThreadSanitizer in its own build.
+# Extra arguments go to the main ctest run, e.g. ./test.sh -R Engine
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 archery_install_packages
 archery_build dev
+if [ $# -eq 0 ]; then
+  archery_build tsan
+  ctest --preset tsan
+fi
 ctest --preset dev -j "$(nproc)" "$@"
