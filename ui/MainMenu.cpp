@@ -5,11 +5,15 @@
 #include "game/flow/LevelAds.h"
 #include "game/flow/MissionDataScriptable.h"
 #include "services/ads/CustomAdsScript.h"
+#include "ui/LoadingScreen.h"
 
 // Whatever left the level (the pause screen's home button leaves time stopped) the menu runs
 // at normal speed.
 void MainMenu::Awake() { time().timeScale = 1; }
-void MainMenu::Start() { time().timeScale = 1; }
+void MainMenu::Start() {
+  time().timeScale = 1;
+  LoadingScreen::SetActive(false, 0);
+}
 
 void MainMenu::StartGame(bool showAds) {
   int level = gameDataScriptable ? gameDataScriptable->CurrentLevelNumber : 0;
@@ -20,6 +24,7 @@ void MainMenu::StartGame(bool showAds) {
 
 engine::Routine MainMenu::LoadLevelRoutine() {
   if (engine::GameObject* blocker = touchBlocker.get()) blocker->SetActive(true);
+  LoadingScreen::SetActive(true, 0);
   auto* ads = BrivexMediation::CustomAdsScript::Instance.get();
   if (ads && ads->loadingScreenDelay) co_await YieldWaitSecondsScript::waitForSecondsRealtime3;
   else co_await YieldWaitSecondsScript::waitForSeconds2;

@@ -20,6 +20,7 @@
 #include "platform/ui/Text.h"
 #include "services/ads/CustomAdsScript.h"
 #include "services/startup/RateUsAPIScript.h"
+#include "ui/LoadingScreen.h"
 
 namespace {
 using Ads = BrivexMediation::CustomAdsScript;
@@ -90,6 +91,7 @@ void GameManager::StartGamePlay() {
   ControllerManager* cm = Controller();
   if (cm) cm->SetupController();
   Ambience(true);
+  LoadingScreen::SetActive(false, 0);
 
   auto& ui = AllGameplayUiRefrences;
   auto unlimited = [&](bool tutorial) {
@@ -321,7 +323,10 @@ void GameManager::OnHomeBtn() {
   GototMainMenu();
 }
 
-void GameManager::GototMainMenu() { StartCoroutine(GototMainMenuRoutine()); }
+void GameManager::GototMainMenu() {
+  LoadingScreen::SetActive(true, 0);
+  StartCoroutine(GototMainMenuRoutine());
+}
 
 engine::Routine GameManager::GototMainMenuRoutine() {
   Ads* ads = Ads::Instance.get();
