@@ -14,4 +14,5 @@ void AddPrefsCommand(CLI::App& app, Options& options);
 void AddPlayCommand(CLI::App& app, Options& options);
 void AddContentCommand(CLI::App& app, Options& options);
 void AddEventsCommand(CLI::App& app, Options& options);
+void AddSimCommand(CLI::App& app, Options& options);
 }  // namespace app

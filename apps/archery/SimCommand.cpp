@@ -13,7 +13,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/ui/UISystem.h"
 #include "scenes/GameHost.h"
-#include "tests/support/Bot.h"
+#include "scenes/bot/Bot.h"
 #include "ui/MainMenu.h"
 
 namespace app {
@@ -47,7 +47,7 @@ class Sim {
   Sim(scenes::GameHost& host) : host_(host), e_(host.engine()) {
     auto* input = e_.GetSystem<input::InputSystem>();
     if (!input || !input->scripted()) throw std::runtime_error("the touch rig has no scripted finger");
-    bot_ = std::make_unique<testing_support::Bot>(e_, *input->scripted());
+    bot_ = std::make_unique<bot::Bot>(e_, *input->scripted());
   }
 
   // Boots and waits for the menu (or opens it when the start-up goes no further).
@@ -146,7 +146,7 @@ class Sim {
 
   scenes::GameHost& host_;
   engine::Engine& e_;
-  std::unique_ptr<testing_support::Bot> bot_;
+  std::unique_ptr<bot::Bot> bot_;
 };
 
 std::string Json(const LevelResult& r) {

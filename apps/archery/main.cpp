@@ -3,6 +3,7 @@
 //   archery prefs list|get|set|reset          inspect or edit the save
 //   archery content check                     validate the content files
 //   archery events [--follow]                 print the services' event log
+//   archery sim --levels N                    a bot plays N levels headless
 // Every subcommand answers --help.
 
 #include <CLI/CLI.hpp>
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   app::AddPlayCommand(app, options);
   app::AddContentCommand(app, options);
   app::AddEventsCommand(app, options);
+  app::AddSimCommand(app, options);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

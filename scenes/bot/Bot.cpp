@@ -1,4 +1,4 @@
-#include "tests/support/Bot.h"
+#include "scenes/bot/Bot.h"
 
 #include "game/actors/EnemyAi.h"
 #include "game/actors/EnemyHitBox.h"
@@ -13,16 +13,13 @@
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/ui/UISystem.h"
-#include "tests/support/Harness.h"
 
-namespace testing_support {
+namespace bot {
 
 using engine::Vector2;
 using engine::Vector3;
 
 Bot::Bot(engine::Engine& engine, input::ScriptedInputSource& finger) : engine_(engine), finger_(finger) {}
-
-Bot::Bot(Harness& harness) : Bot(harness.engine(), *harness.input().scripted()) { harness_ = &harness; }
 
 EnemyHitBox* Bot::target() const { return target_.get(); }
 
@@ -126,12 +123,11 @@ void Bot::Tick() {
 }
 
 bool Bot::RunUntil(const std::function<bool()>& pred, double maxSeconds) {
-  if (!harness_) return false;
   double end = engine_.time().unscaledTime + maxSeconds;
   while (!pred()) {
     if (engine_.time().unscaledTime >= end) return false;
     Tick();
-    harness_->RunFrames(1);
+    engine_.RunFrame();
   }
   return true;
 }
@@ -164,16 +160,16 @@ bool Bot::PlayRoute(double maxSeconds) {
       [] {
         ControllerManager* c = ControllerManager::instance.get();
         GameManager* gm = GameManager::instance.get();
-        if (gm && gm->gameplayState != GameplayState::OnGoing) return true;
-        return !c || (size_t(c->MoveIndex) >= c->MovePoints.size() && !c->Moving);
+        // The route is done when the level is: arriving at the last point is not yet clearing it.
+        if (gm) return gm->gameplayState != GameplayState::OnGoing;
+        return !c;
       },
       maxSeconds);
 }
 
 bool Bot::PressButton(std::string_view name) {
-  if (harness_) return harness_->PressButton(name);
   ui::UISystem* ui = engine_.GetSystem<ui::UISystem>();
   return ui && ui->PressButton(name);
 }
 
-}  // namespace testing_support
+}  // namespace bot

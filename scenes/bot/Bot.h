@@ -1,0 +1,65 @@
+#pragma once
+// A player made of code that plays through the touch rig as a person would: at each route
+// point it picks a living enemy of that point, puts a finger on the screen (which draws the
+// bow), drags the weapon camera until the aim marker sits on the target, keeps holding past
+// the shot gate's hold count, lifts the finger, waits for the bow to be ready again, and
+// repeats until the archer moves on. It also presses the screen's buttons by name.
+//
+// Drive it once per frame with Tick() before the engine's frame, or let it run the engine
+// itself (RunUntil and the helpers built on it). `archery sim` and the game tests play with it.
+
+#include <functional>
+#include <string_view>
+
+#include "platform/engine/Engine.h"
+#include "platform/input/ScriptedInputSource.h"
+
+class EnemyHitBox;
+class ControllerManager;
+
+namespace bot {
+
+class Bot {
+ public:
+  Bot(engine::Engine& engine, input::ScriptedInputSource& finger);
+  virtual ~Bot() = default;
+
+  // --- how it plays ---
+  bool aimForHead = true;        // head boxes first; body boxes otherwise
+  int extraHoldFrames = 10;      // held beyond the shot gate's count before lifting
+  float aimTolerancePixels = 6;  // the marker must be this close to the target to let go
+  float gain = 0.3f;             // share of the marker's error dragged per frame
+  float maxDragPixels = 40;      // per frame
+  int giveUpFrames = 900;        // lift the finger anyway after this long
+
+  // One frame of play: queues this frame's finger step. Call before each engine frame.
+  void Tick();
+
+  // Runs the engine frame by frame with Tick until `pred` holds; true when
+  // it held within `maxSeconds` of real time.
+  bool RunUntil(const std::function<bool()>& pred, double maxSeconds = 120);
+  // Plays until the archer has moved on from the point he stands at now (or the level ended).
+  bool ClearCurrentPoint(double maxSeconds = 60);
+  // Plays until the route is done or the level is no longer going on.
+  bool PlayRoute(double maxSeconds = 300);
+  // Presses the named button as a finger would; false when it is not there or not pressable.
+  bool PressButton(std::string_view name);
+
+  int shotsReleased() const { return shots_; }
+  // The hit box aimed at, or null between shots.
+  EnemyHitBox* target() const;
+
+ private:
+  enum class Phase { Waiting, Holding, Cooldown };
+  EnemyHitBox* ChooseTarget(ControllerManager& c) const;
+  void Lift();
+
+  engine::Engine& engine_;
+  input::ScriptedInputSource& finger_;
+  Phase phase_ = Phase::Waiting;
+  engine::Ref<EnemyHitBox> target_;
+  int held_ = 0;
+  int shots_ = 0;
+};
+
+}  // namespace bot
