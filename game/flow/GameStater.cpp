@@ -19,7 +19,7 @@ engine::Routine GameStater::StartUp() {
     engine::Ref<CustomAdsScript> ref = customAdsScript;
     engine::WaitUntil ready{[ref] {
       CustomAdsScript* a = ref.get();
-      return !a || a->IsPluginInitialized().predicate();
+      return !a || a->IsPluginInitialized().Test();
     }};
     co_await ready;
   }

@@ -2,10 +2,35 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "platform/engine/Time.h"
 
 namespace engine {
+
+namespace {
+// Callables still owned by a wait object. Routines live on the main thread only.
+std::unordered_set<const void*>& LivePredicates() {
+  static std::unordered_set<const void*> live;
+  return live;
+}
+}  // namespace
+
+std::function<bool()>* PredicateWait::Adopt(std::function<bool()>* f) {
+  LivePredicates().insert(f);
+  return f;
+}
+
+void PredicateWait::Release(std::function<bool()>* f) {
+  if (f && LivePredicates().erase(f)) delete f;
+}
+
+std::function<bool()>* PredicateWait::Take() {
+  std::function<bool()>* f = fn_;
+  fn_ = nullptr;
+  if (!f || !LivePredicates().erase(f)) return nullptr;
+  return f;
+}
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
   // A finished child hands control straight back to the routine that awaited it.

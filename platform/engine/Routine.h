@@ -32,11 +32,33 @@ struct WaitForSeconds {
 struct WaitForSecondsRealtime {
   float seconds = 0;
 };
-struct WaitUntil {
-  std::function<bool()> predicate;
+// The predicate waits re-test a callable once per frame; the routine takes the callable over
+// when it awaits. g++ 12 may destroy an awaited temporary twice when the co_await sits in a loop
+// or a branch, so a wait object frees its callable only if it still owns it (a registry of live
+// callables tells), which makes a second destruction harmless. The same bug hits the lambda
+// itself: capture pointers and plain values (what a per-frame test needs), not owning objects.
+class PredicateWait {
+ public:
+  template <class F>
+  PredicateWait(F&& f) : fn_(Adopt(new std::function<bool()>(std::forward<F>(f)))) {}
+  PredicateWait(const PredicateWait&) = delete;
+  PredicateWait& operator=(const PredicateWait&) = delete;
+  ~PredicateWait() { Release(fn_); }
+  // Tests the condition without waiting on it (a condition kept for re-use).
+  bool Test() const { return fn_ && (*fn_)(); }
+  // Hands the callable to its new owner; the wait object keeps nothing.
+  std::function<bool()>* Take();
+
+ private:
+  static std::function<bool()>* Adopt(std::function<bool()>* f);
+  static void Release(std::function<bool()>* f);
+  std::function<bool()>* fn_;
 };
-struct WaitWhile {
-  std::function<bool()> predicate;
+struct WaitUntil : PredicateWait {
+  using PredicateWait::PredicateWait;
+};
+struct WaitWhile : PredicateWait {
+  using PredicateWait::PredicateWait;
 };
 struct NextFrameT {};
 inline constexpr NextFrameT NextFrame{};
@@ -78,17 +100,21 @@ class Routine {
       return Wait(WaitKind::Realtime, w.seconds);
     }
     std::suspend_always await_transform(NextFrameT) { return Wait(WaitKind::NextFrame, 0); }
-    std::suspend_always await_transform(const WaitUntil& w) {
-      predicate = &w.predicate;
-      return Wait(WaitKind::Until, 0);
-    }
-    std::suspend_always await_transform(const WaitWhile& w) {
-      predicate = &w.predicate;
-      return Wait(WaitKind::While, 0);
-    }
+    std::suspend_always await_transform(WaitUntil& w) { return Predicate(w, WaitKind::Until); }
+    std::suspend_always await_transform(WaitUntil&& w) { return Predicate(w, WaitKind::Until); }
+    std::suspend_always await_transform(WaitWhile& w) { return Predicate(w, WaitKind::While); }
+    std::suspend_always await_transform(WaitWhile&& w) { return Predicate(w, WaitKind::While); }
     ChildAwaiter await_transform(Routine&& r);
 
    private:
+    std::unique_ptr<std::function<bool()>> ownedPredicate;
+    // Takes the callable over; a wait object awaited a second time has none left and holds.
+    std::suspend_always Predicate(PredicateWait& w, WaitKind k) {
+      if (std::function<bool()>* f = w.Take()) ownedPredicate.reset(f);
+      if (!ownedPredicate) ownedPredicate = std::make_unique<std::function<bool()>>([] { return true; });
+      predicate = ownedPredicate.get();
+      return Wait(k, 0);
+    }
     std::suspend_always Wait(WaitKind k, double s) {
       kind = k;
       seconds = s;

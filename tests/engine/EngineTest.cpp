@@ -541,3 +541,36 @@ TEST(Engine, TransformWorldPoseFollowsParents) {
 }
 
 }  // namespace
+
+namespace {
+
+// Awaited temporaries inside loops and branches: the compiler must destroy each exactly once.
+class LoopWaiter : public Component {
+ public:
+  int passes = 0;
+  bool ready = true;
+  Routine Loop() {
+    for (int i = 0; i < 6; ++i) {
+      if (i % 2 == 0) {
+        co_await WaitUntil{[this, i] { return ready && i >= 0; }};
+      } else {
+        // Enough captures that the predicate's storage lives on the heap.
+        const int* a = &i;
+        const bool* b = &ready;
+        co_await WaitWhile{[this, a, b, i] { return !ready && *a == i && b; }};
+      }
+      ++passes;
+    }
+  }
+};
+
+TEST(Engine, AwaitedPredicatesInLoopsAndBranchesAreSafe) {
+  Harness h;
+  auto& w = h.engine().CreateGameObject("W").AddComponent<LoopWaiter>();
+  w.StartCoroutine(w.Loop());
+  h.RunFrames(10);
+  EXPECT_EQ(w.passes, 6);
+  EXPECT_EQ(h.engine().routines().RunningCount(), 0u);
+}
+
+}  // namespace
