@@ -66,12 +66,14 @@ class Sim {
     MissionDataScriptable& missions = host_.game().missions;
     r.level = data.CurrentLevelNumber;
     int gold = data.GetGoldValue();
-    engine::GameObject& menuObject = e_.CreateGameObject("SimMenu");
-    auto& menu = menuObject.AddComponent<MainMenu>();
-    menu.gameDataScriptable = &data;
-    menu.missionDataScriptable = &missions;
-    e_.RunFrame();
-    menu.StartGame(true);
+    MainMenu* menu = e_.FindObjectOfType<MainMenu>();
+    if (!menu) {
+      menu = &e_.CreateGameObject("SimMenu").AddComponent<MainMenu>();
+      menu->gameDataScriptable = &data;
+      menu->missionDataScriptable = &missions;
+      e_.RunFrame();
+    }
+    menu->StartGame(true);
     if (!RunUntil([] { return bool(GameManager::instance); }, 30)) {
       problem = "level " + std::to_string(r.level) + " did not load";
       return false;
