@@ -23,6 +23,19 @@ class PlayerItemSelector;
 class FlyingBoxScript;
 class BonusItemScript;
 
+// The level-start item offer's panel, buttons, texts and list, set by the Controller scene.
+struct PopUpsUiRefrences {
+  engine::Ref<engine::GameObject> GetShopItemPanal;
+  engine::Ref<ui::Button> BtnGetShopItemYes;
+  engine::Ref<ui::Button> BtnGetShopItemNo;
+  engine::Ref<ui::Image> GetShopItemShowImage;
+  engine::Ref<ui::Text> GetShopItemInfoText;
+  std::string GetShopItemInfoTextPrefix = "Get ";
+  std::string GetShopItemInfoTextPostfix = " for free!";
+  std::vector<WinScreenRewardsItemsData> AllGetShopItemsList;
+  WinScreenRewardsItemsData InUseGetShopItem;
+};
+
 class GameManager final : public engine::Component {
  public:
   GameplayUiRefrecnces AllGameplayUiRefrences;
@@ -61,6 +74,7 @@ class GameManager final : public engine::Component {
   std::vector<WinScreenRewardsItemsData> ExtraBonusMissionRewardsList;
   WinScreenRewardsItemsData InUseBonusMissionReward;
   engine::Ref<BonusItemScript> CurrnetBonusItemHit;
+  PopUpsUiRefrences AllPopUpsUiRefrences;
   engine::Ref<engine::GameObject> NewAreaUnlockedBase;
   engine::Ref<ui::Image> JungleImg;
   std::string PrisonSprite, SnowSprite, CastleSprite, AncientSprite, ArabSprite, IndustrialSprite, ChristmasSprite;
@@ -94,11 +108,36 @@ class GameManager final : public engine::Component {
   void GameEnd_Lose(bool Died);
   void CheckAndStartBonusTimer();
   void SetupChickenValues(int TotalChickensInLevel);
-  // Bonus hits: the kind of item hit and whether it carries a reward.
+  // A target or chicken was hit: remembers it, counts it (reward items do not count) and, for
+  // a reward item, offers its reward.
+  void AddToBonusShotCounter(BonusItemScript* BonusItem);
+  // The counting part of a bonus hit: the kind of item hit and whether it carries a reward.
   void AddToBonusShot(BonusItemType type, bool IsReward);
   void SetBonusTextValue(BonusItemType type);
   void SpawnFlyingBox(bool ShouldSpawnFlyingBox);
   void FlyingBoxIsHit();
+
+  // --- in-level offers ---
+  void OnFlyingBoxReward_Accept();
+  void OnFlyingBoxReward_Canceled();
+  // Picks the bonus-item reward into InUseBonusMissionReward (reward targets and chickens call
+  // it when they are armed).
+  void SetupBonusMissionReward();
+  WinScreenRewardsItemsData GetBonusMissionRewardItem();
+  void ShowBonusItemReward();
+  bool CheckAndSelectGetShopItem();
+  void OnBtnGetShopItemYes();
+  void OnBtnGetShopItemNo();
+  void RewardOnArrowInGameplay();
+  // A random entry of `main`; an entry that is coins or already owned is replaced by a random
+  // entry of `extra`, taken as it is. An empty main list falls back on `extra`; both empty
+  // give a zero-coin record.
+  WinScreenRewardsItemsData ChooseReward(const std::vector<WinScreenRewardsItemsData>& main,
+                                         const std::vector<WinScreenRewardsItemsData>& extra);
+  // Unlocks and equips an item reward (re-dressing the archer) or pays a coin reward.
+  void GiveReward(const WinScreenRewardsItemsData& reward);
+  // Whether the player owns the item a reward names; coins are never owned.
+  bool OwnsReward(const WinScreenRewardsItemsData& reward) const;
   void CheckTutorial1();
   void CheckTutorial2();
   void CheckTutorial3();

@@ -1,0 +1,40 @@
+#pragma once
+// Builders of the shootable props that a mission places (explosive barrels, traps on their
+// supports, money boxes) and of the Controller scene's flying box system. Each builds a
+// complete object: meshes, colliders on the right layers, bodies, the component wired to its
+// parts and an outline highlight. The mission builders and the Controller scene call them.
+
+#include "platform/engine/Engine.h"
+
+class ExplosiveScript;
+class TrapScript;
+class MoneyBoxScript;
+class FlyingBoxScript;
+
+namespace props {
+
+// The layer a live explosive lies on; only there does an arrow set it off.
+inline constexpr int kExplosiveLayer = 7;
+
+struct ExplosiveSettings {
+  float radius = 5;           // ExplotionRadius
+  float force = 5;            // ExplosionForce
+  bool onExplosiveLayer = true;  // off layer 7 only another blast sets it off
+  int blastLayerMask = -1;    // what the blast query sees
+};
+// A barrel standing at `position` (its base) under `parent`.
+ExplosiveScript& BuildExplosive(engine::Engine& e, engine::Transform* parent, engine::Vector3 position,
+                                const ExplosiveSettings& settings = {});
+
+// A heavy block held `height` above `position` (the ground under it) by two supports; the
+// supports are the trap's box colliders that an arrow hits.
+TrapScript& BuildTrap(engine::Engine& e, engine::Transform* parent, engine::Vector3 position, float height = 4);
+
+// A chest standing at `position`, facing `facing` degrees about the vertical.
+MoneyBoxScript& BuildMoneyBox(engine::Engine& e, engine::Transform* parent, engine::Vector3 position,
+                              float facing = 0);
+
+// The flying box system, switched off until a route point launches it.
+FlyingBoxScript& BuildFlyingBox(engine::Engine& e, engine::Transform* parent);
+
+}  // namespace props
