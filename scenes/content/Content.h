@@ -12,6 +12,7 @@
 
 #include "core/Enums.h"
 #include "game/flow/MissionDataSets.h"
+#include "game/player/ParkourTypes.h"
 #include "platform/engine/Math.h"
 
 namespace content {
@@ -46,6 +47,55 @@ struct EnemySpec {
   bool canSlowTime = true;
 };
 
+// A barrel that explodes when shot. `live` ones lie on the explosive layer, so arrows set them
+// off and the aim line shows them; any explosive goes off when a blast reaches it.
+struct ExplosiveSpec {
+  engine::Vector3 position;
+  engine::Vector3 size{0.8f, 1.2f, 0.8f};
+  float radius = 5;   // blast and push radius
+  float force = 5;    // push strength
+  float upwards = 0.25f;
+  bool live = true;
+  bool canSlowTime = true;
+  int point = -1;  // the route point it is meant to be shot from; -1: any
+};
+
+// A heavy block held up by box supports; an arrow in a support drops the block, and the block
+// kills the enemies it strikes.
+struct TrapSpec {
+  engine::Vector3 position;  // the falling block
+  engine::Vector3 size{3, 0.6f, 3};
+  std::vector<Shape> supports;  // at least one
+  int point = -1;
+};
+
+// A chest that opens when shot and counts for coins on the win.
+struct MoneyBoxSpec {
+  Pose pose;
+  bool shouldDestroy = false;
+  float destroyDelay = 5;
+  int point = -1;
+};
+
+// A pop-up target or a walking chicken of a bonus mission, at the route point whose approach
+// wakes it. A reward item carries a reward picture and does not count towards the goal.
+struct BonusItemSpec {
+  BonusItemType kind = BonusItemType::Target;
+  Pose pose;
+  int point = 0;
+  bool reward = false;
+  float walk = 5;  // chickens: length of the walk along their facing
+};
+
+// A trigger on the path that plays a parkour move in slow motion.
+struct ParkourSpec {
+  engine::Vector3 position;
+  engine::Vector3 size{3, 2, 1};
+  ParkourPointType type = ParkourPointType::JumpOver;
+  ParkourCameraPosType view = ParkourCameraPosType::Front;
+  float timeChange = 1;
+};
+
 struct PointData {
   int numberOfEnemies = 1;
   bool spawnFlyingBox = false;
@@ -65,6 +115,12 @@ struct MissionSpec {
   std::optional<engine::Vector3> flyingBoxPoint, flyingDropPoint;
   std::optional<Pose> hostage;
   std::vector<Shape> scenery;
+  std::vector<ExplosiveSpec> explosives;
+  std::vector<TrapSpec> traps;
+  std::vector<MoneyBoxSpec> moneyBoxes;
+  std::vector<BonusItemSpec> targets;   // kind Target
+  std::vector<BonusItemSpec> chickens;  // kind Chicken
+  std::vector<ParkourSpec> parkour;
 };
 
 struct NavSettings {
