@@ -63,9 +63,9 @@ struct ExplosiveSpec {
 // A heavy block held up by box supports; an arrow in a support drops the block, and the block
 // kills the enemies it strikes.
 struct TrapSpec {
-  engine::Vector3 position;  // the falling block
-  engine::Vector3 size{3, 0.6f, 3};
-  std::vector<Shape> supports;  // at least one
+  engine::Vector3 position;  // the ground under the block
+  float height = 4;          // of the block above it
+  std::vector<Shape> supports;  // boxes; when given they replace the two standard supports
   int point = -1;
 };
 
