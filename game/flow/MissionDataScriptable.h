@@ -17,7 +17,7 @@ class Engine;
 class MissionDataScriptable {
  public:
   MissionDataScriptable(engine::Engine& engine, GameDataScriptable& gameData)
-      : engine_(engine), gameDataScriptable(&gameData) {}
+      : gameDataScriptable(&gameData), engine_(engine) {}
 
   std::vector<MissionDataSets> allMissionSets;
   std::vector<MissionDataSets> allRepeatingMissionSets;

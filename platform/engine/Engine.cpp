@@ -353,7 +353,8 @@ void Engine::Destroy(Component* c, float delay) {
 void Engine::ProcessDestroys() {
   if (destroys_.empty()) return;
   // Destruction callbacks may ask for more destruction; those wait for the next frame.
-  std::vector<PendingDestroy> due;
+  std::vector<PendingDestroy>& due = destroysDue_;
+  due.clear();
   for (size_t i = 0; i < destroys_.size();) {
     if (!destroys_[i].target) {
       destroys_.erase(destroys_.begin() + long(i));

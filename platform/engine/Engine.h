@@ -231,7 +231,7 @@ class Engine {
   int iterating_ = 0;
   std::vector<Ref<Component>> startQueue_, startRunning_;
   std::vector<Invocation> invokes_;
-  std::vector<PendingDestroy> destroys_;
+  std::vector<PendingDestroy> destroys_, destroysDue_;
   int constructionDepth_ = 0;
   std::vector<Ref<GameObject>> constructed_;
 
