@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 archery_install_packages
-archery_build release >/dev/null
+archery_build release archery >/dev/null
 exec ./build/release/apps/archery/archery play "$@"

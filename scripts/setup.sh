@@ -30,10 +30,12 @@ archery_install_packages() {
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# archery_build PRESET [TARGET...]: configures and builds the preset (only the targets given).
 archery_build() {
   local preset=$1
+  shift
   cmake --preset "$preset" >/dev/null
-  local jobs
-  jobs=$(nproc)
-  cmake --build --preset "$preset" -j "$jobs"
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  cmake --build --preset "$preset" -j "$(nproc)" "${targets[@]}"
 }
