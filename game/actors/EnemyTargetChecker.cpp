@@ -2,6 +2,7 @@
 
 #include "game/actors/EnemyAi.h"
 #include "game/actors/EnemyHitBox.h"
+#include "game/actors/props/ExplosiveScript.h"
 #include "game/flow/GameManager.h"
 #include "game/player/CiniCameraController.h"
 #include "platform/engine/Random.h"
@@ -22,11 +23,15 @@ void EnemyTargetChecker::CheckInSight(engine::Transform* AimFromTrasform, engine
   engine::RaycastHit hit;
   if (!engine::PhysicsWorld::Of(engine()).Raycast(AimFromTrasform->position(), dir, hit, range, mask)) return;
   if (!hit.collider) return;
-  auto* box = hit.collider->GetComponent<EnemyHitBox>();
-  if (!box || !box->CanSlowTime) return;
-  // A wounding body shot on a two-hit enemy is no killing shot.
-  EnemyAi* ai = box->myEnemyAi.get();
-  if (!box->IsHead && ai && ai->Is2HitEnemy) return;
+  if (auto* box = hit.collider->GetComponent<EnemyHitBox>()) {
+    if (!box->CanSlowTime) return;
+    // A wounding body shot on a two-hit enemy is no killing shot.
+    EnemyAi* ai = box->myEnemyAi.get();
+    if (!box->IsHead && ai && ai->Is2HitEnemy) return;
+  } else {
+    auto* explosive = hit.collider->GetComponent<ExplosiveScript>();
+    if (!explosive || !explosive->CanSlowTime) return;
+  }
   if (CiniCameraController* cams = CiniCameraController::instance.get()) cams->ArrowFollowPoint = ArrowFollowPoint;
   if (GameManager* gm = GameManager::instance.get()) gm->CheckTutorial4();
   SlowDownTime();

@@ -10,7 +10,13 @@
 #include "game/flow/LevelDataHandler.h"
 #include "game/flow/MissionDataScriptable.h"
 #include "game/flow/RewardsScrollerScript.h"
+#include "game/actors/bonus/BonusItemScript.h"
+#include "game/actors/props/FlyingBoxScript.h"
+#include "game/flow/LevelDataSet.h"
 #include "game/player/ControllerManager.h"
+#include "game/player/PlayerItemSelector.h"
+#include "platform/engine/Random.h"
+#include "platform/ui/UIShiny.h"
 #include "platform/anim/Animator.h"
 #include "platform/device/Device.h"
 #include "platform/storage/SettingsStore.h"
@@ -83,6 +89,11 @@ void GameManager::SetupAllUiButtons() {
   bind(ui.BtnLoseRevive_ad, [this] { OnBtnLoseRevive(); });
   bind(ui.BtnLoseRevive_free, [this] { OnBtnLoseRevive_Process(); });
   bind(BtnNewAreaUnlockedNext, [this] { OnBtnNewAreaNext(); });
+  bind(BtnFlyingBoxYes, [this] { OnFlyingBoxReward_Accept(); });
+  bind(BtnFlyingBoxNo, [this] { OnFlyingBoxReward_Canceled(); });
+  bind(AllPopUpsUiRefrences.BtnGetShopItemYes, [this] { OnBtnGetShopItemYes(); });
+  bind(AllPopUpsUiRefrences.BtnGetShopItemNo, [this] { OnBtnGetShopItemNo(); });
+  bind(ArrowRewardedButton, [this] { RewardOnArrowInGameplay(); });
 }
 
 // --- start of play ---
@@ -150,7 +161,6 @@ engine::Routine GameManager::StartUpRoutine() {
   StartGamePlayPopUps();
 }
 
-void GameManager::StartGamePlayPopUps() {}
 
 void GameManager::SetNumberOfArrowsText() {
   auto& ui = AllGameplayUiRefrences;
@@ -260,6 +270,13 @@ engine::Routine GameManager::BonusTimerRoutine() {
   }
 }
 
+void GameManager::AddToBonusShotCounter(BonusItemScript* BonusItem) {
+  if (!BonusItem) return;
+  CurrnetBonusItemHit = BonusItem;
+  AddToBonusShot(BonusItem->myTypeIs, BonusItem->IsReward);
+  if (BonusItem->IsReward) ShowBonusItemReward();
+}
+
 void GameManager::AddToBonusShot(BonusItemType type, bool IsReward) {
   if (type == BonusItemType::Chicken) {
     if (!IsReward) --TotalBonusChickensToHit;
@@ -284,10 +301,204 @@ void GameManager::SetBonusTextValue(BonusItemType type) {
   Pulse(BonusText);
 }
 
-// The flying box and its offer join the level with their own components; a level without one
-// has nothing to launch or open.
-void GameManager::SpawnFlyingBox(bool ShouldSpawnFlyingBox) {}
-void GameManager::FlyingBoxIsHit() {}
+// --- in-level offers ---
+
+namespace {
+void BlockTouch(bool blocked) {
+  if (ControllerManager* cm = Controller()) cm->TouchInputBlocked = blocked;
+}
+
+// A skin is shown larger with the shine sweep; other pictures at their size with their idle
+// animation.
+void ShowRewardPicture(const engine::Ref<ui::Image>& image, const WinScreenRewardsItemsData& reward) {
+  ui::Image* img = image.get();
+  if (!img) return;
+  img->sprite = reward.RewardsImage;
+  bool skin = reward.RewardTypeIs == WinScreenRewardsType::Skin;
+  img->transform().SetLocalScale(engine::Vector3::one() * (skin ? 1.5f : 1.0f));
+  if (auto* idle = img->GetComponent<anim::Animator>()) idle->SetEnabled(!skin);
+  if (auto* shine = img->GetComponent<ui::UIShiny>()) {
+    if (skin) shine->Play();
+    else shine->Stop();
+  }
+}
+
+const char* RewardKindName(WinScreenRewardsType t) {
+  switch (t) {
+    case WinScreenRewardsType::Skin: return "Skin";
+    case WinScreenRewardsType::Arrow: return "Arrow";
+    case WinScreenRewardsType::Bow: return "Bow";
+    default: return "Coins";
+  }
+}
+}  // namespace
+
+bool GameManager::OwnsReward(const WinScreenRewardsItemsData& reward) const {
+  const char* list = RewardItemList(reward.RewardTypeIs);
+  if (!list) return false;
+  return gameDataScriptable && gameDataScriptable->GetItemDataOf(list, reward.RewardsId) == 1;
+}
+
+WinScreenRewardsItemsData GameManager::ChooseReward(const std::vector<WinScreenRewardsItemsData>& main,
+                                                    const std::vector<WinScreenRewardsItemsData>& extra) {
+  engine::Random* rng = engine().Service<engine::Random>();
+  auto pick = [rng](const std::vector<WinScreenRewardsItemsData>& v) -> const WinScreenRewardsItemsData& {
+    return v[rng ? size_t(rng->Range(0, int(v.size()))) : 0];
+  };
+  if (!main.empty()) {
+    const WinScreenRewardsItemsData& first = pick(main);
+    bool item = first.RewardTypeIs != WinScreenRewardsType::Coins;
+    if (item && !OwnsReward(first)) return first;
+    if (extra.empty()) return first;  // nothing to replace it with
+  }
+  if (!extra.empty()) return pick(extra);
+  return {};  // designer lists left empty: a reward of nothing
+}
+
+void GameManager::GiveReward(const WinScreenRewardsItemsData& reward) {
+  if (reward.RewardTypeIs == WinScreenRewardsType::Coins) {
+    if (gameDataScriptable) gameDataScriptable->AddGoldValue(reward.RewardsIfCoinsAmmount);
+    return;
+  }
+  const char* list = RewardItemList(reward.RewardTypeIs);
+  if (!list || !gameDataScriptable) return;
+  gameDataScriptable->SetUnlockItemDataOf(list, reward.RewardsId);
+  gameDataScriptable->SetSelectItemDataOf(list, reward.RewardsId);
+  PlayerItemSelector* selector = playerItemSelectorScript.get();
+  if (!selector) return;
+  switch (reward.RewardTypeIs) {
+    case WinScreenRewardsType::Skin: selector->InitializePlayerItems(); break;
+    case WinScreenRewardsType::Arrow: selector->SelectArrowById(gameDataScriptable->GetSelectedItemDataOf(ItemLists::Arrows)); break;
+    case WinScreenRewardsType::Bow: selector->SelectBowById(gameDataScriptable->GetSelectedItemDataOf(ItemLists::Bows)); break;
+    default: break;
+  }
+}
+
+void GameManager::SpawnFlyingBox(bool ShouldSpawnFlyingBox) {
+  if (!ShouldSpawnFlyingBox) return;
+  LevelDataHandler* handler = LevelDataHandler::instance.get();
+  LevelDataSet* mission = handler ? handler->GetCurrentMissionData() : nullptr;
+  FlyingBoxScript* box = FlyingBoxScriptObject.get();
+  if (!mission || !box || !mission->FlyingBoxPoint || !mission->FlyingDropPoint) return;
+  box->SetupFlyingSystems(mission->FlyingBoxPoint.get(), mission->FlyingDropPoint.get());
+  box->gameObject().SetActive(true);
+}
+
+void GameManager::FlyingBoxIsHit() {
+  time().timeScale = 0.1f;
+  InUseFlyingBox = ChooseReward(AllFlyingBoxList, ExtraFlyingBoxList);
+  ShowRewardPicture(FlyingBoxShowImage, InUseFlyingBox);
+  if (InUseFlyingBox.RewardTypeIs == WinScreenRewardsType::Coins)
+    SetText(FlyingBoxInfoText, "Great! You found a flying box, Press Unlock to get " +
+                                   std::to_string(InUseFlyingBox.RewardsIfCoinsAmmount) + " COINS");
+  else
+    SetText(FlyingBoxInfoText, std::string("Great! You found a flying box, Press Unlock to use a new ") +
+                                   RewardKindName(InUseFlyingBox.RewardTypeIs));
+  Show(FlyingBoxPanal, true);
+  BlockTouch(true);
+}
+
+void GameManager::OnFlyingBoxReward_Accept() {
+  time().timeScale = 1;
+  LevelAds::SendActions({"FlyingBox", "ClaimButton"});
+  // Set before the request, so a reward that arrives at once still closes without a cancel.
+  isFlyingBoxClaim = true;
+  engine::Ref<GameManager> self(this);
+  LevelAds::ShowRewardedVideo("Flying Box Reward", [self] {
+    GameManager* gm = self.get();
+    if (!gm) return;
+    gm->GiveReward(gm->InUseFlyingBox);
+    if (FlyingBoxScript* box = gm->FlyingBoxScriptObject.get()) box->FlyingObjectIsUsed(true);
+    gm->OnFlyingBoxReward_Canceled();
+  });
+}
+
+void GameManager::OnFlyingBoxReward_Canceled() {
+  time().timeScale = 1;
+  if (isFlyingBoxClaim) isFlyingBoxClaim = false;
+  else LevelAds::SendActions({"FlyingBox", "CancelButton"});
+  Show(FlyingBoxPanal, false);
+  BlockTouch(false);
+}
+
+void GameManager::SetupBonusMissionReward() {
+  InUseBonusMissionReward = ChooseReward(AllBonusMissionRewardsList, ExtraBonusMissionRewardsList);
+}
+
+WinScreenRewardsItemsData GameManager::GetBonusMissionRewardItem() {
+  SetupBonusMissionReward();
+  return InUseBonusMissionReward;
+}
+
+void GameManager::ShowBonusItemReward() {
+  engine::Ref<GameManager> self(this);
+  LevelAds::ShowRewardedVideo("Bonus Mission Reward", [self] {
+    GameManager* gm = self.get();
+    if (!gm) return;
+    const WinScreenRewardsItemsData reward = gm->InUseBonusMissionReward;
+    gm->GiveReward(reward);
+    switch (reward.RewardTypeIs) {
+      case WinScreenRewardsType::Skin: Show(gm->SkinEquippedShowObject, true); break;
+      case WinScreenRewardsType::Arrow: Show(gm->ArrowEquippedShowObject, true); break;
+      case WinScreenRewardsType::Bow: Show(gm->BowEquippedShowObject, true); break;
+      case WinScreenRewardsType::Coins: Show(gm->MoneyBoxShotObject, true); break;
+    }
+    if (BonusItemScript* item = gm->CurrnetBonusItemHit.get()) item->SetBonusRewardData();
+  });
+}
+
+void GameManager::StartGamePlayPopUps() {
+  Ads* ads = Ads::Instance.get();
+  if (!ads || ads->SHOW_GET_ITEM <= 0 || !gameDataScriptable) return;
+  if (gameDataScriptable->CurrentLevelNumber % ads->SHOW_GET_ITEM != 0) return;
+  if (!CheckAndSelectGetShopItem()) return;
+  time().timeScale = 0.1f;
+  Show(AllPopUpsUiRefrences.GetShopItemPanal, true);
+  BlockTouch(true);
+}
+
+bool GameManager::CheckAndSelectGetShopItem() {
+  auto& p = AllPopUpsUiRefrences;
+  if (p.AllGetShopItemsList.empty()) return false;
+  engine::Random* rng = engine().Service<engine::Random>();
+  p.InUseGetShopItem = p.AllGetShopItemsList[rng ? size_t(rng->Range(0, int(p.AllGetShopItemsList.size()))) : 0];
+  if (p.InUseGetShopItem.RewardTypeIs == WinScreenRewardsType::Coins || OwnsReward(p.InUseGetShopItem)) return false;
+  ShowRewardPicture(p.GetShopItemShowImage, p.InUseGetShopItem);
+  SetText(p.GetShopItemInfoText, p.GetShopItemInfoTextPrefix + p.InUseGetShopItem.RewardsName + p.GetShopItemInfoTextPostfix);
+  return true;
+}
+
+void GameManager::OnBtnGetShopItemYes() {
+  LevelAds::SendActions({"LevelStartDialogue", "ClaimButton"});
+  islevelStartDialogueClaim = true;
+  engine::Ref<GameManager> self(this);
+  LevelAds::ShowRewardedVideo("In Game Get", [self] {
+    GameManager* gm = self.get();
+    if (!gm) return;
+    if (gm->AllPopUpsUiRefrences.InUseGetShopItem.RewardTypeIs != WinScreenRewardsType::Coins)
+      gm->GiveReward(gm->AllPopUpsUiRefrences.InUseGetShopItem);
+    gm->OnBtnGetShopItemNo();
+  });
+}
+
+void GameManager::OnBtnGetShopItemNo() {
+  if (islevelStartDialogueClaim) islevelStartDialogueClaim = false;
+  else LevelAds::SendActions({"LevelStartDialogue", "CancelButton"});
+  Show(AllPopUpsUiRefrences.GetShopItemPanal, false);
+  BlockTouch(false);
+  time().timeScale = 1;
+}
+
+void GameManager::RewardOnArrowInGameplay() {
+  LevelAds::SendActions({"InGameArrowRewardButton", std::to_string(gameDataScriptable ? gameDataScriptable->CurrentLevelNumber : 0)});
+  engine::Ref<GameManager> self(this);
+  LevelAds::ShowRewardedVideo("ArrowRewardInGP", [self] {
+    GameManager* gm = self.get();
+    if (!gm) return;
+    if (gm->gameDataScriptable) gm->NumberOfArrows = gm->gameDataScriptable->CurrentArrows;
+    gm->SetNumberOfArrowsText();
+  });
+}
 
 // --- pause ---
 

@@ -130,8 +130,8 @@ class GameManager final : public engine::Component {
   void OnBtnGetShopItemNo();
   void RewardOnArrowInGameplay();
   // A random entry of `main`; an entry that is coins or already owned is replaced by a random
-  // entry of `extra`, taken as it is. An empty main list falls back on `extra`; both empty
-  // give a zero-coin record.
+  // entry of `extra`, taken as it is. Designer lists should not be empty: an empty extra list
+  // keeps the main pick, an empty main list draws from `extra`, both empty give zero coins.
   WinScreenRewardsItemsData ChooseReward(const std::vector<WinScreenRewardsItemsData>& main,
                                          const std::vector<WinScreenRewardsItemsData>& extra);
   // Unlocks and equips an item reward (re-dressing the archer) or pays a coin reward.

@@ -1,6 +1,11 @@
 #include "game/player/ArrowLazerScript.h"
 
 #include "game/actors/EnemyHitBox.h"
+#include "game/actors/bonus/BonusItemPartScript.h"
+#include "game/actors/props/ExplosiveScript.h"
+#include "game/actors/props/MoneyBoxScript.h"
+#include "game/actors/props/PropPrefabs.h"
+#include "game/actors/props/TrapScript.h"
 #include "game/player/ScreenAimSystem.h"
 #include "platform/engine/Random.h"
 #include "platform/physics/Collider.h"
@@ -47,9 +52,20 @@ void ArrowLazerScript::LateUpdate() {
   engine::RaycastHit hit;
   if (engine::PhysicsWorld::Of(engine()).Raycast(start->position(), dir, hit, range, mask)) {
     engine::GameObject& target = hit.collider->gameObject();
-    if (target.GetComponent<EnemyHitBox>()) {
+    auto enemyColour = [&] {
       ChangeArrowLineMats(ArrowLazerType::EnemyHit);
       if (marker) marker->IsEnemyObject(true);
+    };
+    if (target.GetComponent<EnemyHitBox>()) {
+      enemyColour();
+    } else if (target.GetComponent<ExplosiveScript>()) {
+      // A dead barrel off the explosive layer keeps last frame's colour.
+      if (target.layer() == props::kExplosiveLayer) enemyColour();
+    } else if (target.GetComponent<MoneyBoxScript>() || target.GetComponent<TrapScript>()) {
+      enemyColour();
+    } else if (target.GetComponent<BonusItemPartScript>()) {
+      ChangeArrowLineMats(ArrowLazerType::SpecialHit);
+      if (marker) marker->IsSpecialObject(true);
     } else {
       ChangeArrowLineMats(ArrowLazerType::None);
       if (marker) marker->IsEnemyObject(false);

@@ -8,6 +8,11 @@
 #include "game/actors/EnemyHitBox.h"
 #include "game/actors/EnemyTargetChecker.h"
 #include "game/actors/LayerAndTagCheckerManager.h"
+#include "game/actors/bonus/BonusItemPartScript.h"
+#include "game/actors/props/ExplosiveScript.h"
+#include "game/actors/props/MoneyBoxScript.h"
+#include "game/actors/props/PropPrefabs.h"
+#include "game/actors/props/TrapScript.h"
 #include "game/flow/GameManager.h"
 #include "game/player/CiniCameraController.h"
 #include "platform/audio/AudioSource.h"
@@ -57,6 +62,19 @@ void ArrowScript::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject& target = other.gameObject();
   LayerAndTagCheckerManager* impacts = LayerAndTagCheckerManager::instance.get();
   bool stays = false;
+  auto impact = [&] {
+    if (impacts) impacts->CheckEvnImpact(&target, &gameObject());
+  };
+  if (target.CompareTag("FlyingBox")) {
+    // The offer's panel keeps its own slowed time, and nobody is alerted by a crate.
+    if (GameManager* gm = GameManager::instance.get()) gm->FlyingBoxIsHit();
+    if (engine::Rigidbody* body = myBody.get()) engine().Destroy(body);
+    if (engine::Collider* c = myCollider.get()) engine().Destroy(c);
+    engine().Destroy(&gameObject(), DestroyDelay);
+    return;
+  }
+  ExplosiveScript* explosive = target.GetComponent<ExplosiveScript>();
+  if (explosive && target.layer() != props::kExplosiveLayer) explosive = nullptr;  // scenery unless live
   if (EnemyHitBox* box = target.GetComponent<EnemyHitBox>()) {
     box->HitForce = transform().forward() * hitForceMagnitude;
     box->GetDamage(HitType::arrowHit);
@@ -67,8 +85,31 @@ void ArrowScript::OnTriggerEnter(engine::Collider& other) {
     }
     EndFollow();
     stays = true;
+  } else if (explosive) {
+    explosive->ExplodeObject();
+    impact();
+    EndFollow();
+  } else if (MoneyBoxScript* chest = target.GetComponent<MoneyBoxScript>()) {
+    chest->ExplodeBox();
+    transform().SetParent(&other.transform(), true);
+    impact();
+    EndFollow();
+    OutOfArrowsCheck();
+    if (GameManager* gm = GameManager::instance.get()) gm->AddGoldOnMoneyBox();
+    stays = true;
+  } else if (TrapScript* trap = target.GetComponent<TrapScript>()) {
+    trap->ActivateTrap();
+    transform().SetParent(&target.transform(), true);
+    impact();
+    EndFollow();
+    stays = true;
+  } else if (BonusItemPartScript* part = target.GetComponent<BonusItemPartScript>()) {
+    part->GetDamage();
+    transform().SetParent(&other.transform(), true);
+    impact();
+    EndFollow();
   } else {
-    if (impacts) impacts->CheckEvnImpact(&target, &gameObject());
+    impact();
     transform().SetLocalScale(IncSize);
     EndFollow();
     OutOfArrowsCheck();

@@ -1,6 +1,6 @@
 #pragma once
 // Builds the Controller scene that every level loads on top of its area scene: GameManager
-// with the HUD, pause, win, lose and new-area panels, the reward box and multiplier scroller,
+// with the HUD, pause, win, lose, new-area and offer panels, the flying box, the reward box and multiplier scroller,
 // the impact templates, the look-ahead, the haptics manager with its settings buttons, the
 // archer's rig, and the enemies of the area's missions dressed with their bodies, hit boxes,
 // ragdolls, guns and bullets.
@@ -15,6 +15,7 @@ class EnemyAi;
 class VibrationManager;
 class EnemyTargetChecker;
 class LayerAndTagCheckerManager;
+class FlyingBoxScript;
 
 namespace scenes {
 
@@ -33,6 +34,7 @@ struct ControllerSceneHandles {
   VibrationManager* vibration = nullptr;
   EnemyTargetChecker* targetChecker = nullptr;
   LayerAndTagCheckerManager* impacts = nullptr;
+  FlyingBoxScript* flyingBox = nullptr;
   PlayerRig rig;
 };
 

@@ -4,6 +4,7 @@
 // and switches off there; a claimed reward (GameManager) bursts it into its pieces first. The
 // arrow recognises the box by the tag "FlyingBox" on its collider object.
 
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -43,4 +44,9 @@ class FlyingBoxScript final : public engine::Component {
 
   void OnEnable() override;
   void LateUpdate() override;
+
+ private:
+  void RestoreBox();
+  // The pieces' local poses in the intact box, taken at the first launch.
+  std::vector<std::pair<engine::Vector3, engine::Quaternion>> restPoses_;
 };

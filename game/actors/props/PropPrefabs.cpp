@@ -1,0 +1,209 @@
+#include "game/actors/props/PropPrefabs.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "game/actors/AutoDisablerOrDestroyer.h"
+#include "game/actors/props/ExplosiveScript.h"
+#include "game/actors/props/FlyingBoxScript.h"
+#include "game/actors/props/MoneyBoxScript.h"
+#include "game/actors/props/TrapScript.h"
+#include "game/actors/props/TrapScriptHelper.h"
+#include "platform/anim/AnimationLibrary.h"
+#include "platform/anim/Animator.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Outline.h"
+
+namespace props {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Transform;
+using engine::Vector3;
+
+namespace {
+
+// The chest's lid opening and the flying box's slow spin.
+constexpr const char* kPropAnimators = R"json({
+  "clips": [
+    { "name": "Chest Closed", "length": 1.0, "loop": true },
+    { "name": "Chest Open", "length": 0.6,
+      "tracks": [ { "path": "Lid", "rotation": [[0, 0, 0, 0], [0.6, -70, 0, 0]] } ] },
+    { "name": "Chest Opened", "length": 1.0, "loop": true,
+      "tracks": [ { "path": "Lid", "rotation": [[0, -70, 0, 0], [1.0, -70, 0, 0]] } ] },
+    { "name": "Box Spin", "length": 4.0, "loop": true,
+      "tracks": [ { "path": "Crate", "rotation": [[0, 0, 0, 0], [2.0, 0, 180, 0], [4.0, 0, 360, 0]] } ] }
+  ],
+  "controllers": [
+    { "name": "Money Box",
+      "parameters": [ { "name": "Hit", "type": "trigger" } ],
+      "layers": [ { "name": "Base Layer", "defaultState": "Closed",
+        "states": [ { "name": "Closed", "clip": "Chest Closed" }, { "name": "Open", "clip": "Chest Open" },
+                    { "name": "Opened", "clip": "Chest Opened" } ],
+        "transitions": [ { "from": "Closed", "to": "Open", "conditions": [ { "parameter": "Hit" } ] },
+                         { "from": "Open", "to": "Opened", "exitTime": 1.0 } ] } ] },
+    { "name": "Flying Box",
+      "layers": [ { "name": "Base Layer", "states": [ { "name": "Spin", "clip": "Box Spin" } ] } ] }
+  ]
+})json";
+
+const anim::AnimationLibrary& PropAnimators() {
+  static const anim::AnimationLibrary library = [] {
+    anim::AnimationLibrary lib;
+    anim::LoadResult r = lib.LoadText(kPropAnimators, "prop animators");
+    if (!r) throw std::runtime_error(r.error);
+    return lib;
+  }();
+  return library;
+}
+
+GameObject& Node(engine::Engine& e, const std::string& name, Transform* parent, Vector3 local = {}) {
+  GameObject& go = e.CreateGameObject(name, parent);
+  go.transform().SetLocalPosition(local);
+  return go;
+}
+
+GameObject& Mesh(engine::Engine& e, const std::string& name, Transform* parent, render::PrimitiveType shape,
+                 Vector3 local, Vector3 scale, Color color) {
+  GameObject& go = Node(e, name, parent, local);
+  go.transform().SetLocalScale(scale);
+  go.AddComponent<render::MeshFilter>(shape);
+  auto material = std::make_shared<render::Material>(name);
+  material->SetColor("_Color", color);
+  go.AddComponent<render::MeshRenderer>(material);
+  return go;
+}
+
+// A piece that rides along kinematic, with its collider off, until something throws it.
+engine::Rigidbody& Piece(engine::Engine& e, const std::string& name, Transform* parent, Vector3 local, Vector3 scale,
+                         Color color) {
+  GameObject& go = Mesh(e, name, parent, render::PrimitiveType::Cube, local, scale, color);
+  go.AddComponent<engine::BoxCollider>().SetEnabled(false);
+  auto& body = go.AddComponent<engine::Rigidbody>();
+  body.SetIsKinematic(true);
+  body.SetMass(2);
+  return body;
+}
+
+}  // namespace
+
+ExplosiveScript& BuildExplosive(engine::Engine& e, Transform* parent, Vector3 position, const ExplosiveSettings& s) {
+  GameObject& root = Node(e, "Explosive", parent, position);
+  if (s.onExplosiveLayer) root.SetLayer(kExplosiveLayer);
+  auto& box = root.AddComponent<engine::BoxCollider>();
+  box.SetSize({0.8f, 1.2f, 0.8f});
+  box.SetCenter({0, 0.6f, 0});
+  auto& x = root.AddComponent<ExplosiveScript>();
+  x.ExplotionRadius = s.radius;
+  x.ExplosionForce = s.force;
+  x.ExplosionForceUpwards = s.upwards;
+  x.CanSlowTime = s.canSlowTime;
+  x.layer = s.blastLayerMask;
+  GameObject& barrel = Mesh(e, "Barrel", &root.transform(), render::PrimitiveType::Cylinder, {0, 0.6f, 0},
+                            {0.8f, 0.6f, 0.8f}, {0.75f, 0.1f, 0.05f, 1});
+  x.barrelRenderers.emplace_back(barrel.GetComponent<render::MeshRenderer>());
+  x.burntTexture = "BurntBarrel";
+  const Vector3 pieces[] = {{0.25f, 0.3f, 0}, {-0.25f, 0.6f, 0.1f}, {0, 0.95f, -0.2f}};
+  for (size_t i = 0; i < 3; ++i)
+    x.BrokenParts.emplace_back(
+        &Piece(e, "BrokenPart " + std::to_string(i), &root.transform(), pieces[i], {0.3f, 0.3f, 0.1f}, {0.3f, 0.1f, 0.05f, 1})
+             .gameObject());
+  x.BrokenPartsShouldDestroy = true;
+  x.TimeDelayBrokenPartsShouldDestroy = 3;
+  GameObject& fx = Mesh(e, "ExplosionFX", &root.transform(), render::PrimitiveType::Sphere, {0, 0.6f, 0},
+                        Vector3::one() * s.radius * 0.5f, {1, 0.6f, 0.1f, 1});
+  auto& fxOff = fx.AddComponent<AutoDisablerOrDestroyer>();
+  fxOff.IsToDestroy = true;
+  fxOff.DelayToCheck = 1.5f;
+  fx.SetActive(false);
+  x.ExplosionFX = &fx;
+  auto& outline = root.AddComponent<render::Outline>();
+  outline.outlineColor = {1, 0.2f, 0.1f, 1};
+  x.HighlighterEffectScript = &outline;
+  return x;
+}
+
+TrapScript& BuildTrap(engine::Engine& e, Transform* parent, Vector3 position, float height,
+                      const std::vector<TrapSupport>& supports) {
+  GameObject& root = Node(e, "Trap", parent, position);
+  auto& trap = root.AddComponent<TrapScript>();
+  std::vector<TrapSupport> posts = supports;
+  if (posts.empty())
+    for (float side : {-1.5f, 1.5f}) posts.push_back({{side, height * 0.5f, 0}, {0.3f, height, 0.3f}});
+  // The supports' colliders sit on the trap's own object, so the arrow finds the trap there.
+  for (size_t i = 0; i < posts.size(); ++i) {
+    auto& support = root.AddComponent<engine::BoxCollider>();
+    support.SetSize(posts[i].size);
+    support.SetCenter(posts[i].center);
+    trap.myBoxColliders.emplace_back(&support);
+    Mesh(e, "Support " + std::to_string(i), &root.transform(), render::PrimitiveType::Cube, posts[i].center,
+         posts[i].size, {0.45f, 0.3f, 0.15f, 1});
+  }
+  GameObject& block = Mesh(e, "TrapObject", &root.transform(), render::PrimitiveType::Cube, {0, height + 0.4f, 0},
+                           {2.6f, 0.8f, 1.2f}, {0.35f, 0.35f, 0.38f, 1});
+  block.AddComponent<engine::BoxCollider>().SetEnabled(false);
+  auto& body = block.AddComponent<engine::Rigidbody>();
+  body.SetIsKinematic(true);
+  body.SetMass(200);
+  trap.TrapObject = &block.AddComponent<TrapScriptHelper>();
+  auto& outline = root.AddComponent<render::Outline>();
+  outline.outlineColor = {1, 0.8f, 0.1f, 1};
+  trap.HighlighterEffectScript = &outline;
+  return trap;
+}
+
+MoneyBoxScript& BuildMoneyBox(engine::Engine& e, Transform* parent, Vector3 position, float facing,
+                              bool shouldDestroy, float destroyDelay) {
+  GameObject& root = Node(e, "MoneyBox", parent, position);
+  root.transform().SetLocalRotation(Quaternion::Euler(0, facing, 0));
+  auto& box = root.AddComponent<engine::BoxCollider>();
+  box.SetSize({1.0f, 0.8f, 0.7f});
+  box.SetCenter({0, 0.4f, 0});
+  auto& chest = root.AddComponent<MoneyBoxScript>();
+  Mesh(e, "Chest", &root.transform(), render::PrimitiveType::Cube, {0, 0.3f, 0}, {1.0f, 0.6f, 0.7f},
+       {0.55f, 0.35f, 0.1f, 1});
+  GameObject& lid = Node(e, "Lid", &root.transform(), {0, 0.6f, -0.35f});
+  Mesh(e, "LidMesh", &lid.transform(), render::PrimitiveType::Cube, {0, 0.1f, 0.35f}, {1.0f, 0.2f, 0.7f},
+       {0.85f, 0.65f, 0.1f, 1});
+  chest.ChestBoxAnim = &root.AddComponent<anim::Animator>(PropAnimators().controller("Money Box"));
+  chest.ShouldDestroy = shouldDestroy;
+  chest.DestroyDelay = destroyDelay;
+  auto& outline = root.AddComponent<render::Outline>();
+  outline.outlineColor = {1, 0.9f, 0.2f, 1};
+  chest.HighlighterEffectScript = &outline;
+  return chest;
+}
+
+FlyingBoxScript& BuildFlyingBox(engine::Engine& e, Transform* parent) {
+  GameObject& root = Node(e, "FlyingBoxSystem", parent);
+  auto& fly = root.AddComponent<FlyingBoxScript>();
+  GameObject& box = Node(e, "FlyingBox", &root.transform());
+  box.tag = "FlyingBox";
+  auto& collider = box.AddComponent<engine::BoxCollider>();
+  collider.SetSize({1.2f, 1.2f, 1.2f});
+  fly.FlyingBox = &box;
+  fly.FlyingBoxCollders.emplace_back(&collider);
+  GameObject& crate = Node(e, "Crate", &box.transform());
+  const Color glow{0.2f, 0.9f, 1, 1};
+  GameObject& shell = Mesh(e, "Shell", &crate.transform(), render::PrimitiveType::Cube, {}, {1, 1, 1}, glow);
+  shell.GetComponent<render::MeshRenderer>()->material().EnableKeyword("_EMISSION");
+  fly.FlyingBoxMat.emplace_back(shell.GetComponent<render::MeshRenderer>());
+  for (int i = 0; i < 4; ++i) {
+    float x = (i % 2 ? 0.3f : -0.3f), y = (i / 2 ? 0.3f : -0.3f);
+    fly.FlyingBoxParts.emplace_back(
+        &Piece(e, "BoxPart " + std::to_string(i), &crate.transform(), {x, y, 0}, {0.5f, 0.5f, 1.0f}, glow));
+  }
+  fly.FlyingBoxAnimator = &box.AddComponent<anim::Animator>(PropAnimators().controller("Flying Box"));
+  fly.ExplotionPoint = &Node(e, "ExplotionPoint", &box.transform(), {0, -0.3f, 0}).transform();
+  fly.FlyingDrop = &Node(e, "FlyingDrop", &root.transform());
+  root.SetActive(false);
+  return fly;
+}
+
+}  // namespace props
