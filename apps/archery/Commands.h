@@ -3,6 +3,7 @@
 // process exit status through the returned reference.
 
 #include <CLI/CLI.hpp>
+#include <cstdint>
 #include <string>
 
 namespace app {
@@ -15,4 +16,6 @@ void AddPlayCommand(CLI::App& app, Options& options);
 void AddContentCommand(CLI::App& app, Options& options);
 void AddEventsCommand(CLI::App& app, Options& options);
 void AddSimCommand(CLI::App& app, Options& options);
+// Plays `levels` levels with the bot from the save in `dataDir`; returns the exit status.
+int RunSim(const std::string& dataDir, int levels, uint64_t seed, bool json, const std::string& servicesFile);
 }  // namespace app

@@ -2,6 +2,9 @@
 // so S seconds of game time cost only their computation.
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
 #include <memory>
 
 #include "apps/archery/Commands.h"
@@ -15,6 +18,7 @@ struct PlayArgs {
   double seconds = 5.0;
   std::string deviceFile;
   std::string servicesFile;
+  int demoLevels = 3;
 };
 }  // namespace
 
@@ -22,6 +26,9 @@ void AddPlayCommand(CLI::App& app, Options& options) {
   auto args = std::make_shared<PlayArgs>();
   CLI::App* play = app.add_subcommand("play", "Run the game");
   play->add_flag("--headless", args->headless, "Run without a window, on the virtual clock");
+  play->add_option("--demo-levels", args->demoLevels, "Without a window: how many levels the bot plays")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
   play->add_option("--seconds", args->seconds, "Seconds of game time to run headless")
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
@@ -31,7 +38,18 @@ void AddPlayCommand(CLI::App& app, Options& options) {
                    "Services file (JSON): how the outside services and ad networks behave; default: content/services.json")
       ->check(CLI::ExistingFile);
   play->callback([&options, args] {
-    if (!args->headless) std::printf("no window in this build: running headless\n");
+    if (!args->headless) {
+      // No window in this build: show the game by letting the bot play the first levels, on a
+      // save of its own so the player's progress is left as it is.
+      char folder[] = "/tmp/archery-demo-XXXXXX";
+      if (!mkdtemp(folder)) throw std::runtime_error("cannot make a folder for the demo's save");
+      std::printf("no window in this build: the bot plays the first %d levels headless\n", args->demoLevels);
+      std::fflush(stdout);
+      options.exitCode = RunSim(folder, args->demoLevels, 1, false, args->servicesFile);
+      std::error_code ec;
+      std::filesystem::remove_all(folder, ec);
+      return;
+    }
     scenes::GameHost::Options host;
     host.dataDir = options.dataDir;
     if (!args->deviceFile.empty()) host.device = device::DeviceProfile::Load(args->deviceFile);

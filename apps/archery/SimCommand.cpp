@@ -181,6 +181,55 @@ void ClearProgress() {
 
 }  // namespace
 
+int RunSim(const std::string& dataDir, int levels, uint64_t seed, bool json, const std::string& servicesFile) {
+  auto args = std::make_shared<SimArgs>();
+  args->levels = levels;
+  args->seed = seed;
+  args->json = json;
+  args->servicesFile = servicesFile;
+  int exitCode = 0;
+  scenes::GameHost::Options host;
+  host.dataDir = dataDir;
+  host.seed = args->seed;
+  host.servicesFile = args->servicesFile;
+  scenes::GameHost game(host, scenes::GameHost::LoadCheckedContent());
+  Sim sim(game);
+  sim.Start();
+  bool bar = !args->json && isatty(fileno(stdout));
+  int won = 0, lost = 0, coins = 0;
+  double seconds = 0;
+  int played = 0;
+  std::string problem;
+  for (int i = 0; i < args->levels; ++i) {
+    if (bar) Progress(i, args->levels);
+    LevelResult r;
+    if (!sim.PlayOne(r, problem)) break;
+    ++played;
+    (r.won ? won : lost)++;
+    coins += r.coins;
+    seconds += r.seconds;
+    if (bar) ClearProgress();
+    std::printf("%s\n", args->json ? Json(r).c_str() : Line(r).c_str());
+    std::fflush(stdout);
+  }
+  if (bar) ClearProgress();
+  char summary[256];
+  std::snprintf(summary, sizeof summary, "played %d of %d levels: %d won, %d lost, %d coins, %.1f s of game time",
+                played, args->levels, won, lost, coins, seconds);
+  // With --json stdout carries only the level objects.
+  std::fprintf(args->json ? stderr : stdout, "%s\n", summary);
+  if (!problem.empty()) {
+    std::fprintf(stderr, "archery sim: %s\n", problem.c_str());
+    exitCode = 1;
+  }
+  if (game.engine().errorCount() > 0) {
+    std::fprintf(stderr, "archery sim: %d errors, the last: %s\n", game.engine().errorCount(),
+                 game.engine().lastError().c_str());
+    exitCode = 1;
+  }
+  return exitCode;
+}
+
 void AddSimCommand(CLI::App& app, Options& options) {
   auto args = std::make_shared<SimArgs>();
   CLI::App* sim = app.add_subcommand("sim", "A bot plays levels from the saved progress, headless");
@@ -190,45 +239,7 @@ void AddSimCommand(CLI::App& app, Options& options) {
   sim->add_option("--services", args->servicesFile, "Services file (JSON); default: the shipped one")
       ->check(CLI::ExistingFile);
   sim->callback([&options, args] {
-    scenes::GameHost::Options host;
-    host.dataDir = options.dataDir;
-    host.seed = args->seed;
-    host.servicesFile = args->servicesFile;
-    scenes::GameHost game(host, scenes::GameHost::LoadCheckedContent());
-    Sim sim(game);
-    sim.Start();
-    bool bar = !args->json && isatty(fileno(stdout));
-    int won = 0, lost = 0, coins = 0;
-    double seconds = 0;
-    int played = 0;
-    std::string problem;
-    for (int i = 0; i < args->levels; ++i) {
-      if (bar) Progress(i, args->levels);
-      LevelResult r;
-      if (!sim.PlayOne(r, problem)) break;
-      ++played;
-      (r.won ? won : lost)++;
-      coins += r.coins;
-      seconds += r.seconds;
-      if (bar) ClearProgress();
-      std::printf("%s\n", args->json ? Json(r).c_str() : Line(r).c_str());
-      std::fflush(stdout);
-    }
-    if (bar) ClearProgress();
-    char summary[256];
-    std::snprintf(summary, sizeof summary, "played %d of %d levels: %d won, %d lost, %d coins, %.1f s of game time",
-                  played, args->levels, won, lost, coins, seconds);
-    // With --json stdout carries only the level objects.
-    std::fprintf(args->json ? stderr : stdout, "%s\n", summary);
-    if (!problem.empty()) {
-      std::fprintf(stderr, "archery sim: %s\n", problem.c_str());
-      options.exitCode = 1;
-    }
-    if (game.engine().errorCount() > 0) {
-      std::fprintf(stderr, "archery sim: %d errors, the last: %s\n", game.engine().errorCount(),
-                   game.engine().lastError().c_str());
-      options.exitCode = 1;
-    }
+    options.exitCode = RunSim(options.dataDir, args->levels, args->seed, args->json, args->servicesFile);
   });
 }
 

@@ -130,3 +130,15 @@ TEST_F(Cli, ContentCheckPassesOnShippedContentAndFailsOnABrokenCopyNamingFileAnd
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Cli, PlayWithoutAWindowLetsTheBotPlayOnASaveOfItsOwn) {
+  Outcome r = Archery("play --demo-levels 1" + D());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("the bot plays the first 1 levels headless"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("level   1  Jungle mission 0"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(dir / "prefs.sqlite")) << "the player's save is left alone";
+}
+
+}  // namespace
