@@ -444,7 +444,9 @@ TEST_P(SceneLoads, LoadKeepsWhatItShould) {
   EXPECT_NE(e.Find("KeptChild"), nullptr);
   EXPECT_EQ(e.Find("Local") != nullptr, GetParam().firstSurvives);
   EXPECT_EQ(loads, (std::vector<std::string>{"First", "Second"}));
-  if (!GetParam().firstSurvives) EXPECT_EQ(Join(journal), "Local.Awake Local.OnEnable Local.Start Local.OnDisable Local.OnDestroy");
+  if (!GetParam().firstSurvives) {
+    EXPECT_EQ(Join(journal), "Local.Awake Local.OnEnable Local.Start Local.OnDisable Local.OnDestroy");
+  }
   EXPECT_EQ(e.GetActiveScene().name, GetParam().firstSurvives ? "First" : "Second");
   EXPECT_EQ(e.IsSceneLoaded(0), GetParam().firstSurvives);
 }

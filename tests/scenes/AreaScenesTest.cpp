@@ -75,9 +75,11 @@ TEST_P(EveryAreaMission, LoadsWithItsRouteStartAndWalkableMesh) {
     EXPECT_TRUE(mesh.CalculatePath(mission->PlayerStartPosition->position(), p, path)) << "point " << i << " unreachable";
   }
   // Enemies wait, switched off, for the archer to set off towards their point.
-  for (auto& t : mission->MovePoints)
-    if (auto* d = t->gameObject().GetComponent<MovePointData>())
+  for (auto& t : mission->MovePoints) {
+    if (auto* d = t->gameObject().GetComponent<MovePointData>()) {
       for (auto& en : d->Enemies) EXPECT_FALSE(en->activeSelf());
+    }
+  }
   EXPECT_TRUE(h.engine().IsSceneLoaded(int(SceneNames::Controller)));
 }
 
