@@ -1,0 +1,153 @@
+// Props shot through the touch rig in a running level: a chain of explosives, a trap dropped on
+// an enemy, a money box counted on the win, and the flying box's offer claimed and declined.
+
+#include <gtest/gtest.h>
+
+#include "core/ItemLists.h"
+#include "game/actors/EnemyAi.h"
+#include "game/actors/props/ExplosiveScript.h"
+#include "game/actors/props/FlyingBoxScript.h"
+#include "game/actors/props/MoneyBoxScript.h"
+#include "game/actors/props/PropPrefabs.h"
+#include "game/actors/props/TrapScript.h"
+#include "game/actors/props/TrapScriptHelper.h"
+#include "game/flow/LevelAds.h"
+#include "game/player/ControllerManager.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Text.h"
+#include "tests/props/PropsFixture.h"
+
+namespace props_tests {
+namespace {
+
+using engine::Vector3;
+using level_tests::Mission;
+
+TEST(PropsPlay, AnArrowIntoAnExplosiveKillsTheBlastAndSetsOffTheNextInTheSameFrame) {
+  // Two soldiers around barrel A; barrel B 4 m away; a third soldier only B's blast reaches.
+  PropsLevel f(Mission("Chain", {{8, 3}}, {{"soldier", -1.5f, 21, 0}, {"soldier", 1.5f, 21, 0}, {"soldier", 8, 21, 0}}));
+  f.Start();
+  engine::Ref<ExplosiveScript> a = &props::BuildExplosive(f.h.engine(), f.MissionRoot(), {0, 0, 20});
+  engine::Ref<ExplosiveScript> b = &props::BuildExplosive(f.h.engine(), f.MissionRoot(), {4, 0, 20});
+  f.h.RunFrames(1);
+  ASSERT_TRUE(f.Aim([] { return Vector3{0, 0.6f, 20}; }, false));
+  EXPECT_EQ(f.Line()->CurrentLazer, ArrowLazerType::EnemyHit) << "a live barrel lights the aim line";
+  f.h.input().scripted()->Release();
+  ASSERT_TRUE(f.h.RunUntil([&] { return !a; }, 5)) << "the arrow never set the barrel off";
+  EXPECT_FALSE(b) << "the second barrel goes in the same frame";
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_NE(f.Enemy(0, i), nullptr);
+    EXPECT_TRUE(f.Enemy(0, i)->IsDead) << "enemy " << i;
+  }
+  EXPECT_TRUE(f.Shown("ExplosiveShotShowObject"));
+  EXPECT_TRUE(f.h.RunUntil([&] { return f.gm().gameplayState == GameplayState::Won; }, 10))
+      << "three explosion kills clear the point";
+}
+
+TEST(PropsPlay, AnArrowIntoATrapsSupportDropsItOnTheEnemyUnderIt) {
+  PropsLevel f(Mission("Trap", {{8, 1}}, {{"soldier", 0, 20, 0}}));
+  f.Start();
+  engine::Ref<TrapScript> trap = &props::BuildTrap(f.h.engine(), f.MissionRoot(), {0, 0, 20}, 4);
+  engine::Ref<engine::Rigidbody> block = trap->TrapObject->GetComponent<engine::Rigidbody>();
+  f.h.RunFrames(1);
+  ASSERT_TRUE(f.ShootAt({-1.5f, 3.2f, 20}));
+  ASSERT_TRUE(f.h.RunUntil([&] { return !trap; }, 5)) << "the support was never hit";
+  ASSERT_TRUE(block);
+  EXPECT_FALSE(block->isKinematic());
+  ASSERT_TRUE(f.h.RunUntil([&] { return f.Enemy(0, 0) && f.Enemy(0, 0)->IsDead; }, 5)) << "the block missed";
+  EXPECT_TRUE(f.Shown("TrapShotShowObject"));
+  EXPECT_TRUE(f.h.RunUntil([&] { return f.gm().gameplayState == GameplayState::Won; }, 10));
+}
+
+TEST(PropsPlay, AMoneyBoxCountsTwoHundredCoinsOnTheWin) {
+  PropsLevel f(Mission("Chest", {{8, 1}}, {{"soldier", 3, 22, 0}}));
+  f.Start();
+  engine::Ref<MoneyBoxScript> chest = &props::BuildMoneyBox(f.h.engine(), f.MissionRoot(), {-2, 0, 16});
+  f.h.RunFrames(1);
+  int gold0 = f.h.data().GetGoldValue();
+  ASSERT_TRUE(f.ShootAt({-2, 0.4f, 16}));
+  ASSERT_TRUE(f.h.RunUntil([&] { return !chest; }, 5));
+  EXPECT_EQ(f.gm().TotalMoneyBoxesShots, 1);
+  EXPECT_TRUE(f.Shown("MoneyBoxShotObject"));
+  ASSERT_TRUE(f.bot->RunUntil([&] { return f.gm().gameplayState != GameplayState::OnGoing; }, 60));
+  ASSERT_EQ(f.gm().gameplayState, GameplayState::Won);
+  int heads = f.gm().TotalHeadShots;
+  EXPECT_EQ(f.gm().TotalKillsRewards, 1000 + 200 * (heads + 1));
+  ASSERT_TRUE(f.h.RunUntil([&] { return f.Shown("WinScreen"); }, 15));
+  ASSERT_TRUE(f.bot->PressButton("BtnWinNext"));
+  EXPECT_EQ(f.h.data().GetGoldValue(), gold0 + 1000 + 200 * (heads + 1));
+}
+
+// The flying box crosses in front of the archer, 12 m at 1 m/s; the shot leads it a little.
+content::MissionSpec FlyingBoxMission() {
+  content::MissionSpec m = Mission("Flying", {{8, 1}}, {{"soldier", 0, 30, 0}});
+  m.route[0].data->spawnFlyingBox = true;
+  m.flyingBoxPoint = Vector3{-6, 3, 20};
+  m.flyingDropPoint = Vector3{6, 3, 20};
+  return m;
+}
+
+void HitTheFlyingBox(PropsLevel& f) {
+  FlyingBoxScript* box = f.gm().FlyingBoxScriptObject.get();
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(f.Aim([box] { return box->FlyingBox->transform().position() + Vector3{0.6f, 0, 0}; }));
+  ASSERT_TRUE(f.h.RunUntil([&] { return f.Shown("FlyingBoxPanal"); }, 5)) << "the box was missed";
+}
+
+TEST(PropsPlay, AFlyingBoxShotOpensItsOfferAndAClaimAfterTheVideoGivesTheItemAndBurstsTheBox) {
+  PropsLevel f(FlyingBoxMission());
+  f.Start();
+  GameManager& gm = f.gm();
+  gm.AllFlyingBoxList = {{"Long Bow", WinScreenRewardsType::Bow, "Bow2", 2, 0}};
+  FlyingBoxScript* box = gm.FlyingBoxScriptObject.get();
+  ASSERT_TRUE(box->gameObject().activeInHierarchy()) << "arriving at the point launches the box";
+  EXPECT_TRUE(box->CanMove);
+  HitTheFlyingBox(f);
+  EXPECT_FLOAT_EQ(f.h.engine().time().timeScale, 0.1f);
+  EXPECT_TRUE(ControllerManager::instance->TouchInputBlocked);
+  EXPECT_EQ(gm.FlyingBoxInfoText->text(), "Great! You found a flying box, Press Unlock to use a new Bow");
+  EXPECT_EQ(gm.InUseFlyingBox.RewardsId, 2);
+
+  ASSERT_TRUE(f.bot->PressButton("BtnFlyingBoxYes"));
+  EXPECT_FLOAT_EQ(f.h.engine().time().timeScale, 1.0f);
+  EXPECT_TRUE(f.HasAction("FlyingBox", "ClaimButton"));
+  ASSERT_EQ(LevelAds::PendingRewarded().size(), 1u);
+  EXPECT_EQ(LevelAds::PendingRewarded()[0].text, "Flying Box Reward");
+  EXPECT_TRUE(f.Shown("FlyingBoxPanal")) << "the panel waits for the video";
+  EXPECT_EQ(f.h.data().GetItemDataOf(ItemLists::Bows, 2), 0);
+
+  ASSERT_TRUE(LevelAds::EarnReward());
+  EXPECT_EQ(f.h.data().GetItemDataOf(ItemLists::Bows, 2), 1);
+  EXPECT_EQ(f.h.data().GetSelectedItemDataOf(ItemLists::Bows), 2);
+  EXPECT_FALSE(f.Shown("FlyingBoxPanal"));
+  EXPECT_FALSE(ControllerManager::instance->TouchInputBlocked);
+  EXPECT_FALSE(f.HasAction("FlyingBox", "CancelButton"));
+  EXPECT_FALSE(box->CanMove);
+  for (auto& part : box->FlyingBoxParts) EXPECT_FALSE(part->isKinematic()) << "the box bursts";
+  f.h.RunSeconds(1.9);
+  EXPECT_TRUE(box->gameObject().activeSelf());
+  f.h.RunSeconds(0.2);
+  EXPECT_FALSE(box->gameObject().activeSelf()) << "switched off 2 s after the burst";
+}
+
+TEST(PropsPlay, ADeclinedFlyingBoxFliesOnAndVanishesAtItsDropPoint) {
+  PropsLevel f(FlyingBoxMission());
+  f.Start();
+  FlyingBoxScript* box = f.gm().FlyingBoxScriptObject.get();
+  HitTheFlyingBox(f);
+  engine::Vector3 at = box->FlyingBox->transform().position();
+  ASSERT_TRUE(f.bot->PressButton("BtnFlyingBoxNo"));
+  EXPECT_TRUE(f.HasAction("FlyingBox", "CancelButton"));
+  EXPECT_FLOAT_EQ(f.h.engine().time().timeScale, 1.0f);
+  EXPECT_FALSE(ControllerManager::instance->TouchInputBlocked);
+  EXPECT_TRUE(box->CanMove);
+  f.h.RunSeconds(1);
+  EXPECT_GT(box->FlyingBox->transform().position().x, at.x + 0.5f) << "it flies on from where it was";
+  ASSERT_TRUE(f.h.RunUntil([&] { return !box->gameObject().activeSelf(); }, 20));
+  EXPECT_LT(engine::Vector3::Distance(box->FlyingBox->transform().position(), {6, 3, 20}), 0.2f);
+  for (auto& part : box->FlyingBoxParts) EXPECT_TRUE(part->isKinematic()) << "no burst";
+  EXPECT_TRUE(LevelAds::PendingRewarded().empty());
+}
+
+}  // namespace
+}  // namespace props_tests
