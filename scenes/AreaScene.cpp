@@ -1,6 +1,20 @@
 #include "scenes/AreaScene.h"
 
+#include "game/actors/AutoDisablerOrDestroyer.h"
+#include "game/actors/bonus/BonusItemPartScript.h"
+#include "game/actors/bonus/BonusItemScript.h"
+#include "game/actors/bonus/RandomTargetActivator.h"
+#include "game/actors/props/ExplosiveScript.h"
+#include "game/actors/props/MoneyBoxScript.h"
+#include "game/actors/props/PropPrefabs.h"
+#include "game/actors/props/TrapScript.h"
 #include "game/flow/LevelDataHandler.h"
+#include "game/player/LookAtObject.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/Synth.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UIFactory.h"
+#include "scenes/player/PlayerRig.h"
 #include "game/flow/MovePointData.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshGeometry.h"
@@ -27,6 +41,91 @@ void Place(Transform& t, const content::Pose& p) {
 }
 
 GameObject& Child(engine::Engine& e, const std::string& name, Transform* parent) { return e.CreateGameObject(name, parent); }
+
+GameObject& Mesh(engine::Engine& e, const std::string& name, Transform* parent, render::PrimitiveType shape, Vector3 local,
+                 Vector3 scale, engine::Color color) {
+  GameObject& go = Child(e, name, parent);
+  go.transform().SetLocalPosition(local);
+  go.transform().SetLocalScale(scale);
+  go.AddComponent<render::MeshFilter>(shape);
+  auto material = std::make_shared<render::Material>(name);
+  material->SetColor("_Color", color);
+  go.AddComponent<render::MeshRenderer>(material);
+  return go;
+}
+
+// The one-shot sound a bonus item spawns when hit; it removes itself after its clip.
+engine::Prefab BonusSoundPrefab() {
+  return {"BonusHitSound", [](engine::Engine& e) -> GameObject& {
+            GameObject& go = e.CreateGameObject("BonusHitSound");
+            go.SetActive(false);
+            go.AddComponent<audio::AudioSource>().playOnAwake = true;
+            go.AddComponent<AutoDisablerOrDestroyer>().IsToDestroy = true;
+            return go;
+          }};
+}
+
+const std::vector<audio::AudioClipPtr>& BonusHitSounds() {
+  static const std::vector<audio::AudioClipPtr> clips = {audio::synth::Tone("BonusHit1", 880, 0.12f),
+                                                         audio::synth::Tone("BonusHit2", 660, 0.15f)};
+  return clips;
+}
+
+// The floating reward picture over a reward item; hidden until the item arms its reward.
+void AddRewardPicture(engine::Engine& e, BonusItemScript& item, float height) {
+  GameObject& canvas = Child(e, "RewardCanvas", &item.transform());
+  canvas.transform().SetLocalPosition({0, height, 0});
+  auto& look = canvas.AddComponent<LookAtObject>();
+  item.CanvasForRewards = &look;
+  item.ImageForRewards = &ui::CreateImage(e, "RewardImage", canvas, {}, {1, 1});
+  canvas.SetActive(false);
+}
+
+// A pop-up target: a post and a round board facing the archer; the board is its hit part.
+BonusItemScript& BuildTarget(engine::Engine& e, const content::BonusItemSpec& spec, Transform* parent, int index) {
+  GameObject& root = Child(e, "Target " + std::to_string(index), parent);
+  Place(root.transform(), spec.pose);
+  auto& item = root.AddComponent<BonusItemScript>();
+  item.myTypeIs = BonusItemType::Target;
+  item.IsReward = spec.reward;
+  Mesh(e, "Post", &root.transform(), render::PrimitiveType::Cube, {0, 0.5f, 0}, {0.1f, 1, 0.1f}, {0.4f, 0.3f, 0.2f, 1});
+  GameObject& board = Mesh(e, "Board", &root.transform(), render::PrimitiveType::Cube, {0, 1.4f, 0}, {1.2f, 1.2f, 0.15f},
+                           spec.reward ? engine::Color{1, 0.85f, 0.1f, 1} : engine::Color{0.9f, 0.15f, 0.1f, 1});
+  board.AddComponent<engine::BoxCollider>();
+  item.Parts.emplace_back(&board.AddComponent<BonusItemPartScript>());
+  item.SoundObjectTemplate = BonusSoundPrefab();
+  item.HurtSounds = BonusHitSounds();
+  if (spec.reward) AddRewardPicture(e, item, 2.6f);
+  return item;
+}
+
+// A chicken: a body (its hit part) wearing one of three ordinary looks, or the gold look.
+BonusItemScript& BuildChicken(engine::Engine& e, const content::BonusItemSpec& spec, Transform* parent, int index) {
+  GameObject& root = Child(e, "Chicken " + std::to_string(index), parent);
+  Place(root.transform(), spec.pose);
+  auto& item = root.AddComponent<BonusItemScript>();
+  item.myTypeIs = BonusItemType::Chicken;
+  item.IsReward = spec.reward;
+  item.MoveForwardSteps = spec.walk;
+  // Paced for a level: about a metre a second at 60 frames, turning round in under a second.
+  item.MoveSpeed = 0.02f;
+  item.RotateTowards = 4;
+  GameObject& body = Child(e, "Body", &root.transform());
+  body.transform().SetLocalPosition({0, 0.45f, 0});
+  body.transform().SetLocalScale({0.6f, 0.6f, 0.8f});
+  body.AddComponent<engine::SphereCollider>();
+  item.Parts.emplace_back(&body.AddComponent<BonusItemPartScript>());
+  const engine::Color looks[] = {{0.95f, 0.95f, 0.9f, 1}, {0.6f, 0.35f, 0.15f, 1}, {0.2f, 0.2f, 0.2f, 1}};
+  for (int i = 0; i < 3; ++i)
+    item.AllSkinObjectsForChicken.emplace_back(
+        &Mesh(e, "Look " + std::to_string(i), &body.transform(), render::PrimitiveType::Sphere, {}, Vector3::one(), looks[i]));
+  item.GoldSkinObjectForChicken =
+      &Mesh(e, "GoldLook", &body.transform(), render::PrimitiveType::Sphere, {}, Vector3::one(), {1, 0.8f, 0.1f, 1});
+  item.SoundObjectTemplate = BonusSoundPrefab();
+  item.HurtSounds = BonusHitSounds();
+  if (spec.reward) AddRewardPicture(e, item, 1.6f);
+  return item;
+}
 
 }  // namespace
 
@@ -105,6 +204,56 @@ GameObject& BuildMission(engine::Engine& e, const content::MissionSpec& spec, Tr
   }
   GameObject& scenery = Child(e, "Scenery", &root.transform());
   for (const auto& s : spec.scenery) BuildShape(e, s, &scenery.transform(), false);
+
+  // Props stand from the start: they wait to be shot whatever the archer's point.
+  GameObject& props = Child(e, "Props", &root.transform());
+  for (const auto& x : spec.explosives) {
+    props::ExplosiveSettings settings;
+    settings.radius = x.radius;
+    settings.force = x.force;
+    settings.upwards = x.upwards;
+    settings.canSlowTime = x.canSlowTime;
+    settings.onExplosiveLayer = x.live;
+    props::BuildExplosive(e, &props.transform(), x.position, settings);
+  }
+  for (const auto& t : spec.traps) {
+    std::vector<props::TrapSupport> supports;
+    for (const auto& post : t.supports) supports.push_back({post.position, post.size});
+    props::BuildTrap(e, &props.transform(), t.position, t.height, supports);
+  }
+  for (const auto& b : spec.moneyBoxes)
+    props::BuildMoneyBox(e, &props.transform(), b.pose.position, b.pose.facing, b.shouldDestroy, b.destroyDelay);
+
+  // Bonus items are woken with their point, as enemies are; a point's targets rise at random.
+  GameObject& bonus = Child(e, "BonusItems", &root.transform());
+  std::vector<RandomTargetActivator*> activators(spec.route.size(), nullptr);
+  for (size_t i = 0; i < spec.targets.size(); ++i) {
+    const auto& t = spec.targets[i];
+    BonusItemScript& item = BuildTarget(e, t, &bonus.transform(), int(i));
+    MovePointData* d = size_t(t.point) < pointData.size() ? pointData[size_t(t.point)] : nullptr;
+    if (!d) continue;
+    RandomTargetActivator*& activator = activators[size_t(t.point)];
+    if (!activator) {
+      GameObject& a = Child(e, "RandomTargetActivator " + std::to_string(t.point), &bonus.transform());
+      activator = &a.AddComponent<RandomTargetActivator>();
+      a.SetActive(false);
+      d->Enemies.push_back(&a);
+    }
+    activator->Targets.emplace_back(&item);
+    item.gameObject().SetActive(false);
+    d->Enemies.push_back(&item.gameObject());
+  }
+  for (size_t i = 0; i < spec.chickens.size(); ++i) {
+    const auto& c = spec.chickens[i];
+    BonusItemScript& item = BuildChicken(e, c, &bonus.transform(), int(i));
+    if (MovePointData* d = size_t(c.point) < pointData.size() ? pointData[size_t(c.point)] : nullptr) {
+      item.gameObject().SetActive(false);
+      d->Enemies.push_back(&item.gameObject());
+    }
+  }
+
+  GameObject& parkour = Child(e, "ParkourPoints", &root.transform());
+  for (const auto& p : spec.parkour) BuildParkourPoint(e, &parkour.transform(), p.position, p.size, p.type, p.view, p.timeChange);
   root.SetActive(false);
   return root;
 }

@@ -1,6 +1,8 @@
 #include "scenes/bot/Bot.h"
 
 #include "game/actors/EnemyAi.h"
+#include "game/actors/bonus/BonusItemPartScript.h"
+#include "game/actors/bonus/BonusItemScript.h"
 #include "game/actors/EnemyHitBox.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/MovePointData.h"
@@ -22,32 +24,58 @@ using engine::Vector3;
 Bot::Bot(engine::Engine& engine, input::ScriptedInputSource& finger) : engine_(engine), finger_(finger) {}
 
 EnemyHitBox* Bot::target() const { return target_.get(); }
+BonusItemPartScript* Bot::bonusTarget() const { return bonusTarget_.get(); }
 
 namespace {
 bool Alive(EnemyAi* e) { return e && !e->IsDead && e->gameObject().activeInHierarchy(); }
 
-Vector3 Centre(EnemyHitBox& box) {
-  if (auto* c = box.gameObject().GetComponent<engine::Collider>()) return box.transform().TransformPoint(c->center());
-  return box.transform().position();
+Vector3 Centre(engine::Component& part) {
+  if (auto* c = part.gameObject().GetComponent<engine::Collider>()) return part.transform().TransformPoint(c->center());
+  return part.transform().position();
+}
+
+// A part of a bonus item worth shooting now: the item is up (a target) or alive (a chicken)
+// and the part's collider takes hits.
+bool Shootable(BonusItemPartScript* part) {
+  if (!part || !part->gameObject().activeInHierarchy()) return false;
+  BonusItemScript* item = part->myItemScript.get();
+  if (!item || item->IsDead) return false;
+  engine::Collider* c = part->GetComponent<engine::Collider>();
+  return c && c->enabled();
 }
 }  // namespace
 
-EnemyHitBox* Bot::ChooseTarget(ControllerManager& c) const {
+Bot::Aim Bot::ChooseTarget(ControllerManager& c) const {
   MovePointData* point = c.CurrentPointData();
-  if (!point) return nullptr;
+  if (!point) return {};
+  Aim bonus;
   for (auto& g : point->Enemies) {
     engine::GameObject* obj = g.get();
-    EnemyAi* enemy = obj ? obj->GetComponent<EnemyAi>() : nullptr;
+    if (!obj) continue;
+    if (BonusItemScript* item = obj->GetComponent<BonusItemScript>()) {
+      // Reward items are shot last: the ordinary ones are what end a chicken point.
+      for (auto& p : item->Parts)
+        if (Shootable(p.get()) &&
+            (!bonus || (rewardItemsLast && bonus.part->myItemScript->IsReward && !item->IsReward)))
+          bonus.part = p.get();
+      continue;
+    }
+    EnemyAi* enemy = obj->GetComponent<EnemyAi>();
     if (!Alive(enemy)) continue;
     EnemyHitBox* fallback = nullptr;
     for (auto& b : enemy->myBodyPartsHitBoxs)
       if (EnemyHitBox* box = b.get()) {
-        if (box->IsHead == aimForHead) return box;
+        if (box->IsHead == aimForHead) return {box, nullptr};
         if (!fallback) fallback = box;
       }
-    if (fallback) return fallback;
+    if (fallback) return {fallback, nullptr};
   }
-  return nullptr;
+  return bonus;
+}
+
+bool Bot::StillWorthAiming() const {
+  if (EnemyHitBox* box = target_.get()) return Alive(box->myEnemyAi.get());
+  return Shootable(bonusTarget_.get());
 }
 
 void Bot::Lift() {
@@ -71,9 +99,10 @@ void Bot::Tick() {
       return;
     case Phase::Waiting: {
       if (!playing || c->Moving || !c->CanShoot) return;
-      EnemyHitBox* box = ChooseTarget(*c);
-      if (!box) return;
-      target_ = box;
+      Aim aim = ChooseTarget(*c);
+      if (!aim) return;
+      target_ = aim.box;
+      bonusTarget_ = aim.part;
       const engine::Screen& s = engine_.screen();
       finger_.Press({s.width * 0.5f, s.height * 0.45f});
       phase_ = Phase::Holding;
@@ -86,11 +115,12 @@ void Bot::Tick() {
         Lift();
         return;
       }
-      EnemyHitBox* box = target_.get();
-      if (!box || !Alive(box->myEnemyAi.get())) {
-        box = ChooseTarget(*c);
-        target_ = box;
+      if (!StillWorthAiming()) {
+        Aim aim = ChooseTarget(*c);
+        target_ = aim.box;
+        bonusTarget_ = aim.part;
       }
+      engine::Component* box = target_ ? static_cast<engine::Component*>(target_.get()) : bonusTarget_.get();
       // A person watches the aim line and moves it onto the target: the error is between the
       // target and the point of the line at the target's distance, as seen on the screen.
       ScreenAimSystem* marker = ScreenAimSystem::instance.get();
@@ -108,7 +138,8 @@ void Bot::Tick() {
       Vector3 want = cam->WorldToScreenPoint(aimAt);
       Vector3 have = cam->WorldToScreenPoint(onLine);
       Vector2 error{want.x - have.x, want.y - have.y};
-      bool red = line->CurrentLazer == ArrowLazerType::EnemyHit;
+      // Bonus items stand in the open, so the bot trusts its aim there whatever the line's colour.
+      bool red = line->CurrentLazer == ArrowLazerType::EnemyHit || !target_;
       if ((ready && red && error.magnitude() <= aimTolerancePixels) || held_ > giveUpFrames) {
         Lift();
         return;

@@ -1,6 +1,7 @@
 #pragma once
 // A player made of code that plays through the touch rig as a person would: at each route
-// point it picks a living enemy of that point, puts a finger on the screen (which draws the
+// point it picks a living enemy of that point (or, in a bonus mission, a target that is up
+// or a chicken still walking), puts a finger on the screen (which draws the
 // bow), drags the weapon camera until the aim marker sits on the target, keeps holding past
 // the shot gate's hold count, lifts the finger, waits for the bow to be ready again, and
 // repeats until the archer moves on. It also presses the screen's buttons by name.
@@ -15,6 +16,7 @@
 #include "platform/input/ScriptedInputSource.h"
 
 class EnemyHitBox;
+class BonusItemPartScript;
 class ControllerManager;
 
 namespace bot {
@@ -31,6 +33,7 @@ class Bot {
   float gain = 0.3f;             // share of the marker's error dragged per frame
   float maxDragPixels = 40;      // per frame
   int giveUpFrames = 900;        // lift the finger anyway after this long
+  bool rewardItemsLast = true;   // bonus items: the ordinary ones first, as they end a point
 
   // One frame of play: queues this frame's finger step. Call before each engine frame.
   void Tick();
@@ -46,18 +49,27 @@ class Bot {
   bool PressButton(std::string_view name);
 
   int shotsReleased() const { return shots_; }
-  // The hit box aimed at, or null between shots.
+  // The hit box aimed at, or null between shots and while aiming at a bonus item.
   EnemyHitBox* target() const;
+  // The bonus item's part aimed at, or null.
+  BonusItemPartScript* bonusTarget() const;
 
  private:
   enum class Phase { Waiting, Holding, Cooldown };
-  EnemyHitBox* ChooseTarget(ControllerManager& c) const;
+  struct Aim {
+    EnemyHitBox* box = nullptr;
+    BonusItemPartScript* part = nullptr;
+    explicit operator bool() const { return box || part; }
+  };
+  Aim ChooseTarget(ControllerManager& c) const;
+  bool StillWorthAiming() const;
   void Lift();
 
   engine::Engine& engine_;
   input::ScriptedInputSource& finger_;
   Phase phase_ = Phase::Waiting;
   engine::Ref<EnemyHitBox> target_;
+  engine::Ref<BonusItemPartScript> bonusTarget_;
   int held_ = 0;
   int shots_ = 0;
 };

@@ -195,10 +195,106 @@ Shape ReadShape(const Reader& r) {
   return s;
 }
 
+const char* kParkourTypes[] = {"JumpOver", "FlipOver", "DiveThrough", "HandKickJumping", "RunningSlide", "QuickRoll"};
+const char* kParkourViews[] = {"Front", "Top", "Mid", "Bottom", "High"};
+
+// The index of `s` in `names`, or an error naming the field and the allowed names.
+template <size_t N>
+int NamedValue(const Reader& r, const char* key, const char* (&names)[N], bool required) {
+  if (!r.Has(key)) {
+    if (required) r.Error(r.path() + "." + key, "is required");
+    return 0;
+  }
+  std::string v = r.String(key, "");
+  for (size_t i = 0; i < N; ++i)
+    if (v == names[i]) return int(i);
+  std::string list;
+  for (const char* n : names) list += (list.empty() ? "" : ", ") + std::string(n);
+  r.Error(r.path() + "." + key, "must be one of " + list + ", not '" + v + "'");
+  return 0;
+}
+
+// Explosives, traps, money boxes, bonus items and parkour points of a mission.
+void ReadProps(const Reader& r, MissionSpec& m) {
+  r.Array("explosives", [&](const Reader& e) {
+    ExplosiveSpec x;
+    if (e.Object({"position", "radius", "force", "upwards", "live", "canSlowTime", "point"})) {
+      x.position = e.Vec3("position", {}, true);
+      x.radius = e.Float("radius", x.radius, 0.1f, 100);
+      x.force = e.Float("force", x.force, 0, 10000);
+      x.upwards = e.Float("upwards", x.upwards, 0, 100);
+      x.live = e.Bool("live", true);
+      x.canSlowTime = e.Bool("canSlowTime", true);
+      x.point = e.Int("point", -1, -1, 1000);
+    }
+    m.explosives.push_back(x);
+  });
+  r.Array("traps", [&](const Reader& t) {
+    TrapSpec x;
+    if (t.Object({"position", "height", "supports", "point"})) {
+      x.position = t.Vec3("position", {}, true);
+      x.height = t.Float("height", x.height, 0.5f, 50);
+      t.Array("supports", [&](const Reader& s) {
+        Shape post;
+        post.shape = "box";
+        if (s.Object({"position", "size"})) {
+          post.position = s.Vec3("position", {}, true);
+          post.size = s.Vec3("size", {0.3f, x.height, 0.3f}, false, 0.01f);
+        }
+        x.supports.push_back(post);
+      });
+      if (t.Has("supports") && t.At("supports").value().is_array() && t.At("supports").value().empty())
+        t.At("supports").Error("must hold at least one support (leave it out for the standard two)");
+      x.point = t.Int("point", -1, -1, 1000);
+    }
+    m.traps.push_back(x);
+  });
+  r.Array("moneyBoxes", [&](const Reader& b) {
+    MoneyBoxSpec x;
+    if (b.Object({"position", "facing", "shouldDestroy", "destroyDelay", "point"})) {
+      x.pose = ReadPose(b);
+      x.shouldDestroy = b.Bool("shouldDestroy", false);
+      x.destroyDelay = b.Float("destroyDelay", x.destroyDelay, 0, 600);
+      x.point = b.Int("point", -1, -1, 1000);
+    }
+    m.moneyBoxes.push_back(x);
+  });
+  auto bonus = [&](const char* key, BonusItemType kind, std::vector<BonusItemSpec>& out) {
+    r.Array(key, [&](const Reader& b) {
+      BonusItemSpec x;
+      x.kind = kind;
+      bool chicken = kind == BonusItemType::Chicken;
+      if (chicken ? b.Object({"position", "facing", "point", "reward", "walk"})
+                  : b.Object({"position", "facing", "point", "reward"})) {
+        x.pose = ReadPose(b);
+        x.point = b.Int("point", 0, 0, 1000, true);
+        x.reward = b.Bool("reward", false);
+        if (chicken) x.walk = b.Float("walk", x.walk, 0, 100);
+      }
+      out.push_back(x);
+    });
+  };
+  bonus("targets", BonusItemType::Target, m.targets);
+  bonus("chickens", BonusItemType::Chicken, m.chickens);
+  r.Array("parkour", [&](const Reader& p) {
+    ParkourSpec x;
+    if (p.Object({"position", "size", "type", "view", "timeChange"})) {
+      x.position = p.Vec3("position", {}, true);
+      x.size = p.Vec3("size", x.size, false, 0.05f);
+      x.type = ParkourPointType(NamedValue(p, "type", kParkourTypes, true));
+      x.view = ParkourCameraPosType(NamedValue(p, "view", kParkourViews, false));
+      x.timeChange = p.Float("timeChange", x.timeChange, 0.05f, 1);
+    }
+    m.parkour.push_back(x);
+  });
+}
+
 MissionSpec ReadMission(const Reader& r) {
   MissionSpec m;
   m.source = r.file();
-  if (!r.Object({"name", "playerStart", "route", "enemies", "flyingBox", "hostage", "scenery"})) return m;
+  if (!r.Object({"name", "playerStart", "route", "enemies", "flyingBox", "hostage", "scenery", "explosives", "traps",
+                 "moneyBoxes", "targets", "chickens", "parkour"}))
+    return m;
   m.name = r.String("name", "");
   if (r.Has("playerStart")) {
     Reader ps = r.At("playerStart");
@@ -249,6 +345,7 @@ MissionSpec ReadMission(const Reader& r) {
     if (h.Object({"position", "facing"})) m.hostage = ReadPose(h);
   }
   r.Array("scenery", [&](const Reader& s) { m.scenery.push_back(ReadShape(s)); });
+  ReadProps(r, m);
   return m;
 }
 
@@ -361,6 +458,41 @@ void LoadResources(const fs::path& folder, Content& c, std::vector<ContentError>
 }
 
 void CheckMission(const MissionSpec& m, const std::string& where, std::vector<ContentError>& errors) {
+  const int points = int(m.route.size());
+  auto pointOf = [&](const char* list, size_t i, int point, bool needsData) {
+    std::string f = where + list + "[" + std::to_string(i) + "].point";
+    if (point >= points) {
+      errors.push_back({m.source, f, "names route point " + std::to_string(point) + " but the route has " +
+                                         std::to_string(points) + " points"});
+      return;
+    }
+    if (needsData && point >= 0 && !m.route[size_t(point)].data)
+      errors.push_back({m.source, where + "route[" + std::to_string(point) + "].data",
+                        std::string("is missing: the point holds ") + list + ", which its data wakes"});
+  };
+  for (size_t i = 0; i < m.explosives.size(); ++i) pointOf("explosives", i, m.explosives[i].point, false);
+  for (size_t i = 0; i < m.traps.size(); ++i) pointOf("traps", i, m.traps[i].point, false);
+  for (size_t i = 0; i < m.moneyBoxes.size(); ++i) pointOf("moneyBoxes", i, m.moneyBoxes[i].point, false);
+  for (size_t i = 0; i < m.targets.size(); ++i) pointOf("targets", i, m.targets[i].point, true);
+  for (size_t i = 0; i < m.chickens.size(); ++i) pointOf("chickens", i, m.chickens[i].point, true);
+  if (!m.targets.empty() && !m.chickens.empty())
+    errors.push_back({m.source, where + "chickens", "a mission holds targets or chickens, not both"});
+  if (!m.chickens.empty()) {
+    // A chicken point is left when its count of ordinary chickens is hit; asking for more stalls the level.
+    for (size_t p = 0; p < m.route.size(); ++p) {
+      if (!m.route[p].data) continue;
+      int ordinary = 0;
+      for (auto& c : m.chickens)
+        if (c.point == int(p) && !c.reward) ++ordinary;
+      bool enemiesHere = false;
+      for (auto& e : m.enemies) enemiesHere |= e.point == int(p);
+      if (!enemiesHere && m.route[p].data->numberOfEnemies > ordinary)
+        errors.push_back({m.source, where + "route[" + std::to_string(p) + "].data.numberOfEnemies",
+                          "asks for " + std::to_string(m.route[p].data->numberOfEnemies) +
+                              " chickens but the point holds " + std::to_string(ordinary) +
+                              " that count (reward chickens do not)"});
+    }
+  }
   for (size_t i = 0; i < m.enemies.size(); ++i) {
     const EnemySpec& e = m.enemies[i];
     std::string f = where + "enemies[" + std::to_string(i) + "].point";

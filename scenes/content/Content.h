@@ -50,8 +50,7 @@ struct EnemySpec {
 // A barrel that explodes when shot. `live` ones lie on the explosive layer, so arrows set them
 // off and the aim line shows them; any explosive goes off when a blast reaches it.
 struct ExplosiveSpec {
-  engine::Vector3 position;
-  engine::Vector3 size{0.8f, 1.2f, 0.8f};
+  engine::Vector3 position;  // its base
   float radius = 5;   // blast and push radius
   float force = 5;    // push strength
   float upwards = 0.25f;
@@ -65,7 +64,8 @@ struct ExplosiveSpec {
 struct TrapSpec {
   engine::Vector3 position;  // the ground under the block
   float height = 4;          // of the block above it
-  std::vector<Shape> supports;  // boxes; when given they replace the two standard supports
+  // Boxes placed relative to `position`; when given they replace the two standard posts.
+  std::vector<Shape> supports;
   int point = -1;
 };
 

@@ -44,6 +44,27 @@ TEST(Content, ShippedContentPasses) {
   EXPECT_NE(c.Resource("Levels/Level 3"), nullptr);
   EXPECT_NE(c.Resource("Levels/Bonus 1"), nullptr);
   EXPECT_EQ(c.Resource("Levels/../game"), nullptr);
+  // Every prop is used by some ordinary mission, and the Jungle's bonus templates are real.
+  bool explosive = false, trap = false, money = false, flying = false, parkour = false;
+  for (auto& a : c.areas)
+    for (auto& m : a.missions) {
+      explosive |= !m.explosives.empty();
+      trap |= !m.traps.empty();
+      money |= !m.moneyBoxes.empty();
+      flying |= m.flyingBoxPoint.has_value();
+      parkour |= !m.parkour.empty();
+    }
+  for (auto& [path, m] : c.resources) flying |= m.flyingBoxPoint.has_value();
+  EXPECT_TRUE(explosive && trap && money && flying && parkour);
+  const content::MissionSpec* targets = c.Resource("Levels/Bonus 0");
+  const content::MissionSpec* chickens = c.Resource("Levels/Bonus 1");
+  ASSERT_TRUE(targets && chickens);
+  EXPECT_GE(targets->targets.size(), 2u);
+  EXPECT_GE(chickens->chickens.size(), 2u);
+  int ordinary = 0, rewards = 0;
+  for (auto& ch : chickens->chickens) (ch.reward ? rewards : ordinary)++;
+  EXPECT_GE(rewards, 1);
+  EXPECT_EQ(chickens->route.at(0).data->numberOfEnemies, ordinary);
   EXPECT_EQ(c.Resource("/etc/passwd"), nullptr);
 }
 
@@ -113,7 +134,43 @@ INSTANTIATE_TEST_SUITE_P(
                  "route[0].position"},
         Breakage{"TruncatedFile", "resources/Levels/Bonus 0.json", nullptr, "resources/Levels/Bonus 0.json", "(file)"},
         Breakage{"AreaFileForAnotherArea", "areas/snow.json", [](json& j) { j["area"] = "Arab"; }, "areas/snow.json",
-                 "area"}),
+                 "area"},
+        Breakage{"UnknownExplosiveField", "areas/factory.json",
+                 [](json& j) { j["missions"][1]["explosives"][0]["radus"] = 3; }, "areas/factory.json",
+                 "missions[1].explosives[0].radus"},
+        Breakage{"ZeroBlastRadius", "areas/factory.json", [](json& j) { j["missions"][1]["explosives"][0]["radius"] = 0; },
+                 "areas/factory.json", "missions[1].explosives[0].radius"},
+        Breakage{"ExplosiveAtMissingPoint", "areas/factory.json",
+                 [](json& j) { j["missions"][1]["explosives"][1]["point"] = 2; }, "areas/factory.json",
+                 "missions[1].explosives[1].point"},
+        Breakage{"SupportWithoutPosition", "areas/factory.json",
+                 [](json& j) { j["missions"][0]["traps"][0]["supports"][1].erase("position"); }, "areas/factory.json",
+                 "missions[0].traps[0].supports[1].position"},
+        Breakage{"TrapWithoutSupports", "areas/factory.json",
+                 [](json& j) { j["missions"][0]["traps"][0]["supports"] = json::array(); }, "areas/factory.json",
+                 "missions[0].traps[0].supports"},
+        Breakage{"MoneyBoxAtMissingPoint", "areas/factory.json",
+                 [](json& j) { j["missions"][1]["moneyBoxes"][0]["point"] = 5; }, "areas/factory.json",
+                 "missions[1].moneyBoxes[0].point"},
+        Breakage{"ChickenAtMissingPoint", "resources/Levels/Bonus 1.json",
+                 [](json& j) { j["chickens"][0]["point"] = 3; }, "resources/Levels/Bonus 1.json", "chickens[0].point"},
+        Breakage{"ChickenWithoutPoint", "areas/snow.json",
+                 [](json& j) { j["bonusMissions"][1]["chickens"][0].erase("point"); }, "areas/snow.json",
+                 "bonusMissions[1].chickens[0].point"},
+        // Reward chickens do not count, so a goal of every chicken would never be met.
+        Breakage{"MoreChickensAskedThanCount", "resources/Levels/Bonus 1.json",
+                 [](json& j) { j["route"][0]["data"]["numberOfEnemies"] = 4; }, "resources/Levels/Bonus 1.json",
+                 "route[0].data.numberOfEnemies"},
+        Breakage{"RewardNotABool", "resources/Levels/Bonus 0.json",
+                 [](json& j) { j["targets"][0]["reward"] = "yes"; }, "resources/Levels/Bonus 0.json", "targets[0].reward"},
+        Breakage{"TargetsDoNotWalk", "areas/arab.json", [](json& j) { j["bonusMissions"][0]["targets"][0]["walk"] = 3; },
+                 "areas/arab.json", "bonusMissions[0].targets[0].walk"},
+        Breakage{"UnknownParkourMove", "areas/factory.json",
+                 [](json& j) { j["missions"][1]["parkour"][0]["type"] = "Backflip"; }, "areas/factory.json",
+                 "missions[1].parkour[0].type"},
+        Breakage{"ParkourFasterThanLife", "areas/factory.json",
+                 [](json& j) { j["missions"][1]["parkour"][0]["timeChange"] = 2; }, "areas/factory.json",
+                 "missions[1].parkour[0].timeChange"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
