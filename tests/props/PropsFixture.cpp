@@ -69,16 +69,16 @@ bool PropsLevel::Aim(const std::function<Vector3()>& aimAt, bool release, double
 }
 
 void PropsLevel::RunUntilArrowsLand(double seconds) {
-  h.RunFrames(2);
-  h.RunUntil(
-      [this] {
-        std::vector<ArrowScript*> arrows;
-        h.engine().FindObjectsOfType(arrows, false);
-        for (ArrowScript* a : arrows)
-          if (!a->IsUsed) return false;
-        return true;
-      },
-      seconds);
+  auto flying = [this] {
+    std::vector<ArrowScript*> arrows;
+    h.engine().FindObjectsOfType(arrows, false);
+    for (ArrowScript* a : arrows)
+      if (!a->IsUsed) return true;
+    return false;
+  };
+  // The release animation spawns the arrow a few frames after the finger lifts.
+  h.RunUntil(flying, 2);
+  h.RunUntil([&] { return !flying(); }, seconds);
 }
 
 bool PropsLevel::HasAction(const char* a, const char* b) {

@@ -23,7 +23,7 @@ class PropsLevel : public level_tests::LevelFixture {
     return Aim([point] { return point; });
   }
   ArrowLazerScript* Line();
-  // Runs until no arrow is in flight.
+  // Runs until the arrow just released has landed.
   void RunUntilArrowsLand(double seconds = 6);
   bool HasAction(const char* a, const char* b);
 };
