@@ -151,3 +151,59 @@ TEST(PropsPlay, ADeclinedFlyingBoxFliesOnAndVanishesAtItsDropPoint) {
 
 }  // namespace
 }  // namespace props_tests
+
+namespace props_tests {
+namespace {
+
+// A shipped mission with every prop, played through the touch rig: the chest at the first
+// stop, then at the second a barrel whose blast takes a soldier and the dead barrel beside it,
+// and a trap dropped on the soldier under it; the bot finishes the rest.
+TEST(PropsPlay, AShippedMissionWithEveryPropIsPlayedThroughItsProps) {
+  const content::Content& shipped = testing_support::GameHarness::ShippedContent();
+  const content::MissionSpec* factory = nullptr;
+  for (const auto& m : shipped.Area(MissionLevelTypes::Factory).missions)
+    if (!m.explosives.empty() && !m.traps.empty() && !m.moneyBoxes.empty()) factory = &m;
+  ASSERT_NE(factory, nullptr) << "no shipped mission carries every prop";
+  PropsLevel f(*factory);
+  f.Start();
+  auto& e = f.h.engine();
+  std::vector<MoneyBoxScript*> chests;
+  e.FindObjectsOfType(chests, false);
+  ASSERT_EQ(chests.size(), 1u);
+  ASSERT_TRUE(f.ShootAt(chests[0]->transform().position() + Vector3{0, 0.4f, 0}));
+  f.RunUntilArrowsLand();
+  EXPECT_EQ(f.gm().TotalMoneyBoxesShots, 1);
+  ASSERT_TRUE(f.bot->ClearCurrentPoint(60));
+  ASSERT_TRUE(f.h.RunUntil([] { return ControllerManager::instance->CanShoot && !ControllerManager::instance->Moving; }, 30));
+
+  std::vector<ExplosiveScript*> barrels;
+  e.FindObjectsOfType(barrels, false);
+  ExplosiveScript* live = nullptr;
+  std::vector<engine::Ref<ExplosiveScript>> all;
+  for (ExplosiveScript* b : barrels) {
+    all.emplace_back(b);
+    if (b->gameObject().layer() == props::kExplosiveLayer) live = b;
+  }
+  ASSERT_EQ(all.size(), 2u);
+  ASSERT_NE(live, nullptr);
+  ASSERT_TRUE(f.ShootAt(live->transform().position() + Vector3{0, 0.6f, 0}));
+  f.RunUntilArrowsLand();
+  f.h.RunFrames(1);
+  for (auto& b : all) EXPECT_FALSE(b) << "both barrels are gone";
+  EXPECT_TRUE(f.Enemy(1, 0)->IsDead) << "the soldier beside the barrel";
+
+  std::vector<TrapScript*> traps;
+  e.FindObjectsOfType(traps, false);
+  ASSERT_EQ(traps.size(), 1u);
+  engine::Ref<TrapScript> trap = traps[0];
+  ASSERT_TRUE(f.ShootAt(trap->transform().position() + Vector3{-1.5f, 3.0f, 0}));
+  ASSERT_TRUE(f.h.RunUntil([&] { return !trap; }, 5));
+  ASSERT_TRUE(f.h.RunUntil([&] { return f.Enemy(1, 2)->IsDead; }, 5)) << "the soldier under the trap";
+
+  ASSERT_TRUE(f.bot->RunUntil([&] { return f.gm().gameplayState != GameplayState::OnGoing; }, 60));
+  EXPECT_EQ(f.gm().gameplayState, GameplayState::Won);
+  EXPECT_EQ(f.gm().TotalKillsRewards, 1000 + 200 * (f.gm().TotalHeadShots + 1));
+}
+
+}  // namespace
+}  // namespace props_tests
