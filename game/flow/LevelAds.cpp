@@ -1,5 +1,6 @@
 #include "game/flow/LevelAds.h"
 
+#include "services/ads/AdsManager.h"
 #include "services/ads/CustomAdsScript.h"
 
 namespace LevelAds {
@@ -13,14 +14,37 @@ std::vector<RewardedRequest>& Rewarded() {
   static std::vector<RewardedRequest> v;
   return v;
 }
+bool& Held() {
+  static bool held = false;
+  return held;
+}
+// The ads policy object when its ads manager runs and requests are not held here.
+BrivexMediation::CustomAdsScript* Live() {
+  if (Held()) return nullptr;
+  BrivexMediation::CustomAdsScript* ads = BrivexMediation::CustomAdsScript::Instance.get();
+  return ads && ads->adsManager ? ads : nullptr;
+}
 }  // namespace
 
 bool Present() { return bool(BrivexMediation::CustomAdsScript::Instance); }
 
-void ShowIntersitial(const std::string& placement) { Interstitials().push_back(placement); }
-bool CanShowInterstitial() { return false; }
-void ShowAdmobAds(const std::string& placement, bool, bool) { Interstitials().push_back(placement); }
+void HoldRequests(bool hold) { Held() = hold; }
+
+// Every level interstitial is a mediation one, on the cool-down timer, which it restarts.
+void ShowIntersitial(const std::string& placement) {
+  if (auto* ads = Live()) return ads->ShowIntersitial(placement, InterstitialType::Mediation, true, true);
+  Interstitials().push_back(placement);
+}
+bool CanShowInterstitial() {
+  auto* ads = Live();
+  return ads && ads->CanShowInterstitial();
+}
+void ShowAdmobAds(const std::string& placement, bool WithTimer, bool ResetTimer) {
+  if (auto* ads = Live()) return ads->ShowAdmobAds(placement, WithTimer, ResetTimer);
+  Interstitials().push_back(placement);
+}
 void ShowRewardedVideo(const std::string& EventTextToSend, std::function<void()> RewardCallBack) {
+  if (auto* ads = Live()) return ads->ShowRewardedVideo(EventTextToSend, std::move(RewardCallBack));
   Rewarded().push_back({EventTextToSend, std::move(RewardCallBack)});
 }
 
@@ -56,6 +80,7 @@ bool CloseRewarded() {
 void Reset() {
   Interstitials().clear();
   Rewarded().clear();
+  Held() = false;
 }
 
 }  // namespace LevelAds

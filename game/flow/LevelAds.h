@@ -1,9 +1,9 @@
 #pragma once
-// The level's calls into the ads policy, by the names the policy object will carry. Until the
-// ads manager is part of the game these calls are held here: interstitial requests are
-// recorded (none can show), and each rewarded request waits with its callback until the
-// player's video is reported as earned or closed (by the tests and the simulator).
-// Analytics reports go straight to CustomAdsScript's forwarding.
+// The level's calls into the ads policy. While the ads manager runs they go to CustomAdsScript
+// and the simulated (or real) networks; without it, or while held, no interstitial can show
+// and each rewarded request waits here with its callback until the caller reports the video
+// earned or closed (a level played on its own, as many tests do). Analytics reports go
+// straight to CustomAdsScript's forwarding.
 
 #include <functional>
 #include <string>
@@ -18,6 +18,8 @@ struct RewardedRequest {
 
 // Whether the ads policy object is alive.
 bool Present();
+// Keeps requests here even while the ads manager runs, for tests that settle videos themselves.
+void HoldRequests(bool hold);
 void ShowIntersitial(const std::string& placement);
 bool CanShowInterstitial();
 void ShowAdmobAds(const std::string& placement, bool WithTimer, bool ResetTimer);
@@ -37,6 +39,7 @@ const std::vector<RewardedRequest>& PendingRewarded();
 // none is pending.
 bool EarnReward();
 bool CloseRewarded();
+// Forgets every held request and stops holding.
 void Reset();
 
 }  // namespace LevelAds

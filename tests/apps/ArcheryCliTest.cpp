@@ -142,3 +142,17 @@ TEST_F(Cli, PlayWithoutAWindowLetsTheBotPlayOnASaveOfItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Cli, LevelAdsReachTheSimulatedNetworks) {
+  // Past the first levels' grace the win screen's next button asks for an interstitial, which
+  // the ads manager serves through the mediation network; the event log shows it.
+  Outcome sim = Archery("sim --levels 7" + D());
+  ASSERT_EQ(sim.status, 0) << sim.out;
+  Outcome log = Archery("events" + D());
+  EXPECT_NE(log.out.find(R"("op":"ShowInterstitial")"), std::string::npos) << log.out.substr(0, 2000);
+  EXPECT_NE(log.out.find(R"("placement":"OnWinNextButton")"), std::string::npos);
+}
+
+}  // namespace

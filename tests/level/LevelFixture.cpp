@@ -45,6 +45,7 @@ content::Content WithLevel(int level, const content::MissionSpec& mission) {
 
 LevelFixture::LevelFixture(content::Content content) : h(std::move(content)) {
   LevelAds::Reset();
+  LevelAds::HoldRequests(true);  // the level tests settle every video themselves
   BrivexMediation::AnalyticsManager::ResetLevelEventValues();
   services = std::make_unique<testing_support::ServicesFixture>(h);
   BrivexMediation::MainThreadDispatcher::Initialize(h.engine());
