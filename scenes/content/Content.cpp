@@ -1,5 +1,7 @@
 #include "scenes/content/Content.h"
 
+#include "platform/anim/AnimationLibrary.h"
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -457,6 +459,30 @@ void LoadResources(const fs::path& folder, Content& c, std::vector<ContentError>
   }
 }
 
+// Each animator file must load whole: its controllers and clips are looked up by name later.
+void LoadAnimators(const fs::path& folder, std::vector<ContentError>& errors) {
+  std::error_code ec;
+  fs::path dir = folder / "animators";
+  if (!fs::is_directory(dir, ec)) return;
+  std::vector<fs::path> files;
+  for (auto& e : fs::directory_iterator(dir, ec))
+    if (e.path().extension() == ".json") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  for (auto& p : files) {
+    anim::AnimationLibrary lib;
+    anim::LoadResult r = lib.LoadFile(p.string());
+    if (r.ok) continue;
+    // The loader's message starts with the path it was given; keep the field and the reason.
+    std::string rel = "animators/" + p.filename().string();
+    std::string rest = r.error;
+    if (rest.rfind(p.string(), 0) == 0) rest = rest.substr(p.string().size());
+    if (rest.rfind(": ", 0) == 0) rest = rest.substr(2);
+    size_t colon = rest.find(": ");
+    if (colon == std::string::npos) errors.push_back({rel, "(file)", rest});
+    else errors.push_back({rel, rest.substr(0, colon), rest.substr(colon + 2)});
+  }
+}
+
 void CheckMission(const MissionSpec& m, const std::string& where, std::vector<ContentError>& errors) {
   const int points = int(m.route.size());
   auto pointOf = [&](const char* list, size_t i, int point, bool needsData) {
@@ -536,6 +562,7 @@ Content Load(const std::string& folder, std::vector<ContentError>& errors) {
   LoadGame(folder, c, errors);
   for (int i = 0; i < 9; ++i) LoadArea(folder, i, c, errors);
   LoadResources(folder, c, errors);
+  LoadAnimators(folder, errors);
   return c;
 }
 

@@ -42,6 +42,8 @@
 #include "scenes/AreaScene.h"
 #include "scenes/GameContext.h"
 
+#include "scenes/content/Content.h"
+
 namespace scenes {
 
 using engine::Color;
@@ -53,67 +55,14 @@ using engine::Vector3;
 
 namespace {
 
-// The enemy's alert pose and hit flinch, the win screen's entrance (which starts the reward
-// box), the multiplier needle's sweep with its four segment events, the chest's opening and
-// the counters' pulse.
-constexpr const char* kLevelAnimators = R"json({
-  "clips": [
-    { "name": "Enemy Idle", "length": 1.0, "loop": true,
-      "tracks": [ { "path": "Torso", "rotation": [[0, 0, 0, 0], [1.0, 0, 0, 0]] } ] },
-    { "name": "Enemy Aim", "length": 1.0, "loop": true,
-      "tracks": [ { "path": "Gun", "rotation": [[0, -10, 0, 0], [1.0, -10, 0, 0]] } ] },
-    { "name": "Enemy Hit", "length": 0.4,
-      "tracks": [ { "path": "Torso", "rotation": [[0, 0, 0, 0], [0.2, -15, 0, 0], [0.4, 0, 0, 0]] } ] },
-    { "name": "Win Screen Show", "length": 0.6,
-      "events": [ { "time": 0.5, "function": "StartFillUp" } ] },
-    { "name": "Win Screen Shown", "length": 1.0, "loop": true },
-    { "name": "Needle Sweep", "length": 2.0, "loop": true,
-      "tracks": [ { "path": "Needle", "position": [[0, -300, 0, 0], [1.0, 300, 0, 0], [2.0, -300, 0, 0]] } ],
-      "events": [ { "time": 0.0, "function": "MultiEvent_2" }, { "time": 0.25, "function": "MultiEvent_3" },
-                  { "time": 0.5, "function": "MultiEvent_4" }, { "time": 0.75, "function": "MultiEvent_5" },
-                  { "time": 1.25, "function": "MultiEvent_4" }, { "time": 1.5, "function": "MultiEvent_3" },
-                  { "time": 1.75, "function": "MultiEvent_2" } ] },
-    { "name": "Chest Open", "length": 1.0,
-      "tracks": [ { "path": "Lid", "rotation": [[0, 0, 0, 0], [1.0, 0, 0, -60]] } ] },
-    { "name": "Pulse", "length": 0.3,
-      "tracks": [ { "path": "Pulse", "scale": [[0, 1, 1, 1], [0.15, 1.2, 1.2, 1.2], [0.3, 1, 1, 1]] } ] },
-    { "name": "Damage Flash", "length": 0.3 },
-    { "name": "Still", "length": 1.0, "loop": true }
-  ],
-  "controllers": [
-    { "name": "Enemy",
-      "parameters": [ { "name": "Alert", "type": "bool", "default": false }, { "name": "Hit", "type": "trigger" } ],
-      "layers": [ { "name": "Base Layer", "defaultState": "Idle",
-        "states": [ { "name": "Idle", "clip": "Enemy Idle" }, { "name": "Aim", "clip": "Enemy Aim" },
-                    { "name": "Hit", "clip": "Enemy Hit" } ],
-        "transitions": [
-          { "from": "any", "to": "Hit", "conditions": [ { "parameter": "Hit" } ] },
-          { "from": "Idle", "to": "Aim", "conditions": [ { "parameter": "Alert" } ] },
-          { "from": "Aim", "to": "Idle", "conditions": [ { "parameter": "Alert", "mode": "ifNot" } ] },
-          { "from": "Hit", "to": "Aim", "exitTime": 1.0 } ] } ] },
-    { "name": "Win Screen",
-      "layers": [ { "name": "Base Layer", "defaultState": "Show",
-        "states": [ { "name": "Show", "clip": "Win Screen Show" }, { "name": "Shown", "clip": "Win Screen Shown" } ],
-        "transitions": [ { "from": "Show", "to": "Shown", "exitTime": 1.0 } ] } ] },
-    { "name": "Multiplier Needle",
-      "layers": [ { "name": "Base Layer", "states": [ { "name": "Sweep", "clip": "Needle Sweep" } ] } ] },
-    { "name": "Chest",
-      "layers": [ { "name": "Base Layer", "states": [ { "name": "Open", "clip": "Chest Open" } ] } ] },
-    { "name": "Pulse",
-      "layers": [ { "name": "Base Layer", "states": [ { "name": "Pulse", "clip": "Pulse" } ] } ] },
-    { "name": "Damage Flash",
-      "parameters": [ { "name": "Hit", "type": "trigger" } ],
-      "layers": [ { "name": "Base Layer", "defaultState": "Still",
-        "states": [ { "name": "Still", "clip": "Still" }, { "name": "Flash", "clip": "Damage Flash" } ],
-        "transitions": [ { "from": "any", "to": "Flash", "conditions": [ { "parameter": "Hit" } ] },
-                         { "from": "Flash", "to": "Still", "exitTime": 1.0 } ] } ] }
-  ]
-})json";
 
+// The enemy's alert pose and hit flinch, the win screen's entrance (which starts the reward
+// box), the multiplier needle's sweep with its segment events, the chest and the counters
+// (content/animators/level.json).
 const anim::AnimationLibrary& LevelAnimators() {
   static const anim::AnimationLibrary library = [] {
     anim::AnimationLibrary lib;
-    anim::LoadResult r = lib.LoadText(kLevelAnimators, "Controller scene animators");
+    anim::LoadResult r = lib.LoadFile(content::DefaultFolder() + "/animators/level.json");
     if (!r) throw std::runtime_error(r.error);
     return lib;
   }();

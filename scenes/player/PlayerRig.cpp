@@ -39,6 +39,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIFactory.h"
 
+#include "scenes/content/Content.h"
+
 namespace scenes {
 
 using engine::Color;
@@ -49,78 +51,14 @@ using engine::Vector3;
 
 namespace {
 
-// The archer's and the bow's animation controllers. The draw raises the arrow, string and aim
-// events in order; the release raises the arrow's release at once. Every state keys the spine
-// so that the aim's bend starts from the animated pose each frame.
-constexpr const char* kRigAnimators = R"json({
-  "clips": [
-    { "name": "Archer Idle", "length": 1.0, "loop": true,
-      "tracks": [ { "path": "Spine", "rotation": [[0, 0, 0, 0], [1.0, 0, 0, 0]] } ] },
-    { "name": "Archer Run", "length": 0.6, "loop": true,
-      "tracks": [ { "path": "Spine", "rotation": [[0, 6, 0, 0], [0.3, 4, 0, 0], [0.6, 6, 0, 0]] } ] },
-    { "name": "Archer Draw", "length": 0.5,
-      "tracks": [ { "path": "Spine", "rotation": [[0, 0, 0, 0], [0.5, 0, 0, 0]] } ],
-      "events": [ { "time": 0.1, "function": "GetArrow" },
-                  { "time": 0.25, "function": "PullingString" },
-                  { "time": 0.45, "function": "PullingString_SetAimMode" } ] },
-    { "name": "Archer Hold", "length": 0.5, "loop": true,
-      "tracks": [ { "path": "Spine", "rotation": [[0, 0, 0, 0], [0.5, 0, 0, 0]] } ] },
-    { "name": "Archer Release", "length": 0.4,
-      "tracks": [ { "path": "Spine", "rotation": [[0, 0, 0, 0], [0.4, 0, 0, 0]] } ],
-      "events": [ { "time": 0.05, "function": "ReleaseArrow" } ] },
-    { "name": "Archer Parkour", "length": 0.8,
-      "tracks": [ { "path": "Spine", "rotation": [[0, 0, 0, 0], [0.4, 30, 0, 0], [0.8, 0, 0, 0]] } ] },
-    { "name": "Bow Rest", "length": 1.0, "loop": true },
-    { "name": "Bow Pulled", "length": 1.0, "loop": true }
-  ],
-  "controllers": [
-    { "name": "Archer",
-      "parameters": [ { "name": "Run", "type": "trigger" }, { "name": "Idle", "type": "trigger" },
-                      { "name": "Draw Arrow", "type": "trigger" }, { "name": "Release Arrow", "type": "trigger" },
-                      { "name": "JumpOver", "type": "trigger" }, { "name": "FlipOver", "type": "trigger" },
-                      { "name": "DiveThrough", "type": "trigger" }, { "name": "HandKickJumping", "type": "trigger" },
-                      { "name": "RunningSlide", "type": "trigger" }, { "name": "QuickRoll", "type": "trigger" } ],
-      "layers": [ { "name": "Base Layer", "defaultState": "Idle",
-        "states": [ { "name": "Idle", "clip": "Archer Idle" }, { "name": "Run", "clip": "Archer Run" },
-                    { "name": "Draw", "clip": "Archer Draw" }, { "name": "Hold", "clip": "Archer Hold" },
-                    { "name": "Release", "clip": "Archer Release" },
-                    { "name": "JumpOver", "clip": "Archer Parkour" }, { "name": "FlipOver", "clip": "Archer Parkour" },
-                    { "name": "DiveThrough", "clip": "Archer Parkour" },
-                    { "name": "HandKickJumping", "clip": "Archer Parkour" },
-                    { "name": "RunningSlide", "clip": "Archer Parkour" },
-                    { "name": "QuickRoll", "clip": "Archer Parkour" } ],
-        "transitions": [
-          { "from": "any", "to": "Run", "conditions": [ { "parameter": "Run" } ] },
-          { "from": "any", "to": "Idle", "conditions": [ { "parameter": "Idle" } ] },
-          { "from": "any", "to": "Draw", "conditions": [ { "parameter": "Draw Arrow" } ] },
-          { "from": "any", "to": "Release", "conditions": [ { "parameter": "Release Arrow" } ] },
-          { "from": "any", "to": "JumpOver", "conditions": [ { "parameter": "JumpOver" } ] },
-          { "from": "any", "to": "FlipOver", "conditions": [ { "parameter": "FlipOver" } ] },
-          { "from": "any", "to": "DiveThrough", "conditions": [ { "parameter": "DiveThrough" } ] },
-          { "from": "any", "to": "HandKickJumping", "conditions": [ { "parameter": "HandKickJumping" } ] },
-          { "from": "any", "to": "RunningSlide", "conditions": [ { "parameter": "RunningSlide" } ] },
-          { "from": "any", "to": "QuickRoll", "conditions": [ { "parameter": "QuickRoll" } ] },
-          { "from": "Draw", "to": "Hold", "exitTime": 1.0 },
-          { "from": "Release", "to": "Idle", "exitTime": 1.0 },
-          { "from": "JumpOver", "to": "Run", "exitTime": 1.0 },
-          { "from": "FlipOver", "to": "Run", "exitTime": 1.0 },
-          { "from": "DiveThrough", "to": "Run", "exitTime": 1.0 },
-          { "from": "HandKickJumping", "to": "Run", "exitTime": 1.0 },
-          { "from": "RunningSlide", "to": "Run", "exitTime": 1.0 },
-          { "from": "QuickRoll", "to": "Run", "exitTime": 1.0 } ] } ] },
-    { "name": "Bow",
-      "parameters": [ { "name": "Pull Bow", "type": "trigger" }, { "name": "Release Bow", "type": "trigger" } ],
-      "layers": [ { "name": "Base Layer", "defaultState": "Rest",
-        "states": [ { "name": "Rest", "clip": "Bow Rest" }, { "name": "Pulled", "clip": "Bow Pulled" } ],
-        "transitions": [ { "from": "Rest", "to": "Pulled", "conditions": [ { "parameter": "Pull Bow" } ] },
-                         { "from": "any", "to": "Rest", "conditions": [ { "parameter": "Release Bow" } ] } ] } ] }
-  ]
-})json";
 
+// The archer's and the bow's animation controllers (content/animators/archer.json). The draw
+// raises the arrow, string and aim events in order; the release raises the arrow's release at
+// once. Every state keys the spine so that the aim's bend starts from the animated pose.
 const anim::AnimationLibrary& RigAnimators() {
   static const anim::AnimationLibrary library = [] {
     anim::AnimationLibrary lib;
-    anim::LoadResult r = lib.LoadText(kRigAnimators, "PlayerRig animators");
+    anim::LoadResult r = lib.LoadFile(content::DefaultFolder() + "/animators/archer.json");
     if (!r) throw std::runtime_error(r.error);
     return lib;
   }();
