@@ -88,6 +88,11 @@ void Bot::Lift() {
 void Bot::Tick() {
   if (!finger_.idle()) return;  // a step queued earlier plays this frame
   ControllerManager* c = ControllerManager::instance.get();
+  // An offer panel blocks the touch; a player who wants none of it says no and plays on.
+  if (c && c->TouchInputBlocked && declineOffers) {
+    for (const char* no : {"BtnGetShopItemNo", "BtnFlyingBoxNo"})
+      if (PressButton(no)) return;
+  }
   InputControlManager* in = c ? c->myInputControlManager.get() : nullptr;
   bool playing = c && in && in->gameObject().activeInHierarchy() && !c->TouchInputBlocked;
   if (GameManager* gm = GameManager::instance.get(); gm && gm->gameplayState != GameplayState::OnGoing) playing = false;

@@ -33,6 +33,7 @@ class Bot {
   float gain = 0.3f;             // share of the marker's error dragged per frame
   float maxDragPixels = 40;      // per frame
   int giveUpFrames = 900;        // lift the finger anyway after this long
+  bool declineOffers = true;     // answer an offer panel that blocks play with its "no" button
   bool rewardItemsLast = true;   // bonus items: the ordinary ones first, as they end a point
 
   // One frame of play: queues this frame's finger step. Call before each engine frame.

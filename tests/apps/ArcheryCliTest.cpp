@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -153,6 +155,21 @@ TEST_F(Cli, LevelAdsReachTheSimulatedNetworks) {
   Outcome log = Archery("events" + D());
   EXPECT_NE(log.out.find(R"("op":"ShowInterstitial")"), std::string::npos) << log.out.substr(0, 2000);
   EXPECT_NE(log.out.find(R"("placement":"OnWinNextButton")"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Cli, TheSimulatorSaysNoToALevelStartOfferAndPlaysOn) {
+  // With "ShowGetItem" 2 level 2 opens with an item offer that blocks play until answered.
+  fs::create_directories(dir);
+  nlohmann::json services = nlohmann::json::parse(std::ifstream(std::string(ARCHERY_CONTENT_DIR) + "/services.json"));
+  services["remoteConfig"]["serverValues"]["ShowGetItem"] = 2;
+  std::ofstream(dir / "services.json") << services.dump();
+  Outcome sim = Archery("sim --levels 2 --services '" + (dir / "services.json").string() + "'" + D());
+  EXPECT_EQ(sim.status, 0) << sim.out;
+  EXPECT_NE(sim.out.find("played 2 of 2 levels: 2 won"), std::string::npos) << sim.out;
 }
 
 }  // namespace
