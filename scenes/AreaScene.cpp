@@ -23,6 +23,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/Primitive.h"
 #include "platform/render/MeshRenderer.h"
 #include "scenes/GameContext.h"
 
@@ -42,17 +43,6 @@ void Place(Transform& t, const content::Pose& p) {
 
 GameObject& Child(engine::Engine& e, const std::string& name, Transform* parent) { return e.CreateGameObject(name, parent); }
 
-GameObject& Mesh(engine::Engine& e, const std::string& name, Transform* parent, render::PrimitiveType shape, Vector3 local,
-                 Vector3 scale, engine::Color color) {
-  GameObject& go = Child(e, name, parent);
-  go.transform().SetLocalPosition(local);
-  go.transform().SetLocalScale(scale);
-  go.AddComponent<render::MeshFilter>(shape);
-  auto material = std::make_shared<render::Material>(name);
-  material->SetColor("_Color", color);
-  go.AddComponent<render::MeshRenderer>(material);
-  return go;
-}
 
 // The one-shot sound a bonus item spawns when hit; it removes itself after its clip.
 engine::Prefab BonusSoundPrefab() {
@@ -88,8 +78,8 @@ BonusItemScript& BuildTarget(engine::Engine& e, const content::BonusItemSpec& sp
   auto& item = root.AddComponent<BonusItemScript>();
   item.myTypeIs = BonusItemType::Target;
   item.IsReward = spec.reward;
-  Mesh(e, "Post", &root.transform(), render::PrimitiveType::Cube, {0, 0.5f, 0}, {0.1f, 1, 0.1f}, {0.4f, 0.3f, 0.2f, 1});
-  GameObject& board = Mesh(e, "Board", &root.transform(), render::PrimitiveType::Cube, {0, 1.4f, 0}, {1.2f, 1.2f, 0.15f},
+  render::CreatePrimitive(e, "Post", &root.transform(), render::PrimitiveType::Cube, {0, 0.5f, 0}, {0.1f, 1, 0.1f}, {0.4f, 0.3f, 0.2f, 1});
+  GameObject& board = render::CreatePrimitive(e, "Board", &root.transform(), render::PrimitiveType::Cube, {0, 1.4f, 0}, {1.2f, 1.2f, 0.15f},
                            spec.reward ? engine::Color{1, 0.85f, 0.1f, 1} : engine::Color{0.9f, 0.15f, 0.1f, 1});
   board.AddComponent<engine::BoxCollider>();
   item.Parts.emplace_back(&board.AddComponent<BonusItemPartScript>());
@@ -118,9 +108,9 @@ BonusItemScript& BuildChicken(engine::Engine& e, const content::BonusItemSpec& s
   const engine::Color looks[] = {{0.95f, 0.95f, 0.9f, 1}, {0.6f, 0.35f, 0.15f, 1}, {0.2f, 0.2f, 0.2f, 1}};
   for (int i = 0; i < 3; ++i)
     item.AllSkinObjectsForChicken.emplace_back(
-        &Mesh(e, "Look " + std::to_string(i), &body.transform(), render::PrimitiveType::Sphere, {}, Vector3::one(), looks[i]));
+        &render::CreatePrimitive(e, "Look " + std::to_string(i), &body.transform(), render::PrimitiveType::Sphere, {}, Vector3::one(), looks[i]));
   item.GoldSkinObjectForChicken =
-      &Mesh(e, "GoldLook", &body.transform(), render::PrimitiveType::Sphere, {}, Vector3::one(), {1, 0.8f, 0.1f, 1});
+      &render::CreatePrimitive(e, "GoldLook", &body.transform(), render::PrimitiveType::Sphere, {}, Vector3::one(), {1, 0.8f, 0.1f, 1});
   item.SoundObjectTemplate = BonusSoundPrefab();
   item.HurtSounds = BonusHitSounds();
   if (spec.reward) AddRewardPicture(e, item, 1.6f);

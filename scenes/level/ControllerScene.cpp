@@ -29,6 +29,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/Primitive.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
 #include "platform/ui/Button.h"
@@ -92,21 +93,11 @@ GameObject& Node(engine::Engine& e, const std::string& name, Transform* parent, 
   return go;
 }
 
-GameObject& Mesh(engine::Engine& e, const std::string& name, Transform* parent, render::PrimitiveType shape,
-                 Vector3 local, Vector3 scale, Color color) {
-  GameObject& go = Node(e, name, parent, local);
-  go.transform().SetLocalScale(scale);
-  go.AddComponent<render::MeshFilter>(shape);
-  auto material = std::make_shared<render::Material>(name);
-  material->SetColor("_Color", color);
-  go.AddComponent<render::MeshRenderer>(material);
-  return go;
-}
 
 // A short-lived effect: a small coloured shape that removes itself.
 engine::Prefab EffectPrefab(const char* name, Color color, float seconds, Vector3 localPosition = {}) {
   return {name, [=](engine::Engine& e) -> GameObject& {
-            GameObject& go = Mesh(e, name, nullptr, render::PrimitiveType::Sphere, localPosition, {0.15f, 0.15f, 0.15f}, color);
+            GameObject& go = render::CreatePrimitive(e, name, nullptr, render::PrimitiveType::Sphere, localPosition, {0.15f, 0.15f, 0.15f}, color);
             auto& off = go.AddComponent<AutoDisablerOrDestroyer>();
             off.IsToDestroy = true;
             off.DelayToCheck = seconds;
@@ -420,7 +411,7 @@ EnemyTargetChecker& BuildTargetChecker(engine::Engine& e, Transform* parent) {
 // enemy dies, and its hit box.
 GameObject& HitPart(engine::Engine& e, const char* name, Transform* parent, Vector3 local, bool head, Vector3 size,
                     Color color, EnemyAi& ai) {
-  GameObject& part = Mesh(e, name, parent, head ? render::PrimitiveType::Sphere : render::PrimitiveType::Cube, local,
+  GameObject& part = render::CreatePrimitive(e, name, parent, head ? render::PrimitiveType::Sphere : render::PrimitiveType::Cube, local,
                           size, color);
   part.SetLayer(kEnemyLayer);
   if (head) part.AddComponent<engine::SphereCollider>().SetRadius(0.5f);
@@ -439,7 +430,7 @@ GameObject& HitPart(engine::Engine& e, const char* name, Transform* parent, Vect
 
 engine::Prefab EnemyBulletPrefab() {
   return {"EnemyBullet", [](engine::Engine& e) -> GameObject& {
-            GameObject& go = Mesh(e, "EnemyBullet", nullptr, render::PrimitiveType::Sphere, {}, {0.05f, 0.05f, 0.05f},
+            GameObject& go = render::CreatePrimitive(e, "EnemyBullet", nullptr, render::PrimitiveType::Sphere, {}, {0.05f, 0.05f, 0.05f},
                                   {1, 0.9f, 0.3f, 1});
             go.AddComponent<AiBulletScript>();
             return go;
@@ -464,10 +455,10 @@ EnemyAi& DressEnemy(engine::Engine& e, EnemyPlacement& placement) {
     joint.anchor = limb == &head ? Vector3{0, -0.5f, 0} : Vector3{0, 0.5f, 0};
   }
 
-  GameObject& gun = Mesh(e, "Gun", t, render::PrimitiveType::Cube, {0.3f, 1.3f, 0.35f}, {0.08f, 0.1f, 0.5f},
+  GameObject& gun = render::CreatePrimitive(e, "Gun", t, render::PrimitiveType::Cube, {0.3f, 1.3f, 0.35f}, {0.08f, 0.1f, 0.5f},
                          {0.1f, 0.1f, 0.1f, 1});
   GameObject& muzzle = Node(e, "BulletSpwanPoint", &gun.transform(), {0, 0, 0.6f});
-  GameObject& flash = Mesh(e, "MuzzleFlashPoint", &gun.transform(), render::PrimitiveType::Sphere, {0, 0, 0.7f},
+  GameObject& flash = render::CreatePrimitive(e, "MuzzleFlashPoint", &gun.transform(), render::PrimitiveType::Sphere, {0, 0, 0.7f},
                            {1.5f, 1.5f, 0.5f}, {1, 0.8f, 0.2f, 1});
   auto& flashOff = flash.AddComponent<AutoDisablerOrDestroyer>();
   flashOff.DelayToCheck = 0.1f;

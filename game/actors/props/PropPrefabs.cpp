@@ -16,6 +16,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/Primitive.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
 
@@ -69,21 +70,11 @@ GameObject& Node(engine::Engine& e, const std::string& name, Transform* parent, 
   return go;
 }
 
-GameObject& Mesh(engine::Engine& e, const std::string& name, Transform* parent, render::PrimitiveType shape,
-                 Vector3 local, Vector3 scale, Color color) {
-  GameObject& go = Node(e, name, parent, local);
-  go.transform().SetLocalScale(scale);
-  go.AddComponent<render::MeshFilter>(shape);
-  auto material = std::make_shared<render::Material>(name);
-  material->SetColor("_Color", color);
-  go.AddComponent<render::MeshRenderer>(material);
-  return go;
-}
 
 // A piece that rides along kinematic, with its collider off, until something throws it.
 engine::Rigidbody& Piece(engine::Engine& e, const std::string& name, Transform* parent, Vector3 local, Vector3 scale,
                          Color color) {
-  GameObject& go = Mesh(e, name, parent, render::PrimitiveType::Cube, local, scale, color);
+  GameObject& go = render::CreatePrimitive(e, name, parent, render::PrimitiveType::Cube, local, scale, color);
   go.AddComponent<engine::BoxCollider>().SetEnabled(false);
   auto& body = go.AddComponent<engine::Rigidbody>();
   body.SetIsKinematic(true);
@@ -105,7 +96,7 @@ ExplosiveScript& BuildExplosive(engine::Engine& e, Transform* parent, Vector3 po
   x.ExplosionForceUpwards = s.upwards;
   x.CanSlowTime = s.canSlowTime;
   x.layer = s.blastLayerMask;
-  GameObject& barrel = Mesh(e, "Barrel", &root.transform(), render::PrimitiveType::Cylinder, {0, 0.6f, 0},
+  GameObject& barrel = render::CreatePrimitive(e, "Barrel", &root.transform(), render::PrimitiveType::Cylinder, {0, 0.6f, 0},
                             {0.8f, 0.6f, 0.8f}, {0.75f, 0.1f, 0.05f, 1});
   x.barrelRenderers.emplace_back(barrel.GetComponent<render::MeshRenderer>());
   x.burntTexture = "BurntBarrel";
@@ -116,7 +107,7 @@ ExplosiveScript& BuildExplosive(engine::Engine& e, Transform* parent, Vector3 po
              .gameObject());
   x.BrokenPartsShouldDestroy = true;
   x.TimeDelayBrokenPartsShouldDestroy = 3;
-  GameObject& fx = Mesh(e, "ExplosionFX", &root.transform(), render::PrimitiveType::Sphere, {0, 0.6f, 0},
+  GameObject& fx = render::CreatePrimitive(e, "ExplosionFX", &root.transform(), render::PrimitiveType::Sphere, {0, 0.6f, 0},
                         Vector3::one() * s.radius * 0.5f, {1, 0.6f, 0.1f, 1});
   auto& fxOff = fx.AddComponent<AutoDisablerOrDestroyer>();
   fxOff.IsToDestroy = true;
@@ -142,10 +133,10 @@ TrapScript& BuildTrap(engine::Engine& e, Transform* parent, Vector3 position, fl
     support.SetSize(posts[i].size);
     support.SetCenter(posts[i].center);
     trap.myBoxColliders.emplace_back(&support);
-    Mesh(e, "Support " + std::to_string(i), &root.transform(), render::PrimitiveType::Cube, posts[i].center,
+    render::CreatePrimitive(e, "Support " + std::to_string(i), &root.transform(), render::PrimitiveType::Cube, posts[i].center,
          posts[i].size, {0.45f, 0.3f, 0.15f, 1});
   }
-  GameObject& block = Mesh(e, "TrapObject", &root.transform(), render::PrimitiveType::Cube, {0, height + 0.4f, 0},
+  GameObject& block = render::CreatePrimitive(e, "TrapObject", &root.transform(), render::PrimitiveType::Cube, {0, height + 0.4f, 0},
                            {2.6f, 0.8f, 1.2f}, {0.35f, 0.35f, 0.38f, 1});
   block.AddComponent<engine::BoxCollider>().SetEnabled(false);
   auto& body = block.AddComponent<engine::Rigidbody>();
@@ -166,10 +157,10 @@ MoneyBoxScript& BuildMoneyBox(engine::Engine& e, Transform* parent, Vector3 posi
   box.SetSize({1.0f, 0.8f, 0.7f});
   box.SetCenter({0, 0.4f, 0});
   auto& chest = root.AddComponent<MoneyBoxScript>();
-  Mesh(e, "Chest", &root.transform(), render::PrimitiveType::Cube, {0, 0.3f, 0}, {1.0f, 0.6f, 0.7f},
+  render::CreatePrimitive(e, "Chest", &root.transform(), render::PrimitiveType::Cube, {0, 0.3f, 0}, {1.0f, 0.6f, 0.7f},
        {0.55f, 0.35f, 0.1f, 1});
   GameObject& lid = Node(e, "Lid", &root.transform(), {0, 0.6f, -0.35f});
-  Mesh(e, "LidMesh", &lid.transform(), render::PrimitiveType::Cube, {0, 0.1f, 0.35f}, {1.0f, 0.2f, 0.7f},
+  render::CreatePrimitive(e, "LidMesh", &lid.transform(), render::PrimitiveType::Cube, {0, 0.1f, 0.35f}, {1.0f, 0.2f, 0.7f},
        {0.85f, 0.65f, 0.1f, 1});
   chest.ChestBoxAnim = &root.AddComponent<anim::Animator>(PropAnimators().controller("Money Box"));
   chest.ShouldDestroy = shouldDestroy;
@@ -191,7 +182,7 @@ FlyingBoxScript& BuildFlyingBox(engine::Engine& e, Transform* parent) {
   fly.FlyingBoxCollders.emplace_back(&collider);
   GameObject& crate = Node(e, "Crate", &box.transform());
   const Color glow{0.2f, 0.9f, 1, 1};
-  GameObject& shell = Mesh(e, "Shell", &crate.transform(), render::PrimitiveType::Cube, {}, {1, 1, 1}, glow);
+  GameObject& shell = render::CreatePrimitive(e, "Shell", &crate.transform(), render::PrimitiveType::Cube, {}, {1, 1, 1}, glow);
   shell.GetComponent<render::MeshRenderer>()->material().EnableKeyword("_EMISSION");
   fly.FlyingBoxMat.emplace_back(shell.GetComponent<render::MeshRenderer>());
   for (int i = 0; i < 4; ++i) {
