@@ -127,16 +127,7 @@ void AdmobFullScreenScript::OnEarned(const sdk::Reward& r) {
 }
 
 void AdmobFullScreenScript::GiveRewardTo(const char* errorPrefix) {
-  std::vector<RewardCallBack> listeners = std::move(rewardListeners_);
-  rewardListeners_.clear();
-  try {
-    for (auto& l : listeners)
-      if (l) l();
-  } catch (const std::exception& e) {
-    AnalyticsManager::SendErrorsEvent(errorPrefix + std::string(e.what()));
-  } catch (...) {
-    AnalyticsManager::SendErrorsEvent(errorPrefix + std::string("unknown error"));
-  }
+  PayRewardListeners(rewardListeners_, errorPrefix);
 }
 
 void AdmobFullScreenScript::LogLoaded() { Print::Log({Print::servercallback, adName, " Loaded event received"}); }

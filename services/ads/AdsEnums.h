@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace BrivexMediation {
 
@@ -24,6 +25,10 @@ enum class BannerSize : int32_t { Adaptive = 0, Simple_320x50 = 1 };
 
 // Runs only when the viewer has earned the reward.
 using RewardCallBack = std::function<void()>;
+
+// Runs and forgets every waiting reward listener; a listener that throws is reported as an
+// error event with `errorPrefix`, and the run stops there as the networks' own handlers do.
+void PayRewardListeners(std::vector<RewardCallBack>& listeners, const char* errorPrefix);
 
 // 2, 4, 8, 16, 32 and then 64 seconds before the next load after `attempts` failures.
 inline float RetryDelaySeconds(int attempts) {

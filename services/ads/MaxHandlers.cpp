@@ -130,16 +130,7 @@ void MaxFullScreenScript::OnReward() {
 }
 
 void MaxFullScreenScript::GiveRewardTo(const char* errorPrefix) {
-  std::vector<RewardCallBack> listeners = std::move(rewardListeners_);
-  rewardListeners_.clear();
-  try {
-    for (auto& l : listeners)
-      if (l) l();
-  } catch (const std::exception& e) {
-    AnalyticsManager::SendErrorsEvent(errorPrefix + std::string(e.what()));
-  } catch (...) {
-    AnalyticsManager::SendErrorsEvent(errorPrefix + std::string("unknown error"));
-  }
+  PayRewardListeners(rewardListeners_, errorPrefix);
 }
 
 void MaxIntersititialScript::Revenue(const sdk::MaxAdInfo& info) { AnalyticsManager::InterstitialMaxEvent(info, placement); }

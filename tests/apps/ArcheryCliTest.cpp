@@ -12,27 +12,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/RunProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;  // stdout and stderr together
-};
+using Outcome = testing_support::ProcessOutcome;
 
-Outcome Archery(const std::string& args) {
-  std::string cmd = std::string(ARCHERY_BIN) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  Outcome r{-1, {}};
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
+// stdout and stderr together.
+Outcome Archery(const std::string& args) { return testing_support::RunProcess(std::string(ARCHERY_BIN) + " " + args + " 2>&1"); }
 
 class Cli : public ::testing::Test {
  protected:

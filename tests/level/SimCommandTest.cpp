@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/RunProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -26,14 +28,8 @@ struct Outcome {
 Outcome Sim(const std::string& args, const fs::path& dir) {
   fs::path errFile = dir.string() + ".err";
   std::string cmd = std::string(SIM_BIN) + " --data-dir '" + dir.string() + "' sim " + args + " 2>'" + errFile.string() + "'";
-  FILE* p = popen(cmd.c_str(), "r");
-  Outcome r{-1, {}, {}};
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  testing_support::ProcessOutcome run = testing_support::RunProcess(cmd);
+  Outcome r{run.status, std::move(run.out), {}};
   std::ifstream in(errFile);
   r.err.assign(std::istreambuf_iterator<char>(in), {});
   fs::remove(errFile);

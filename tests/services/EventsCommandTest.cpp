@@ -9,27 +9,15 @@
 #include <fstream>
 
 #include "platform/sdk/EventLog.h"
+#include "tests/support/RunProcess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;
-};
+using Outcome = testing_support::ProcessOutcome;
 
-Outcome Archery(const std::string& args) {
-  FILE* p = popen((std::string(ARCHERY_BIN) + " " + args + " 2>&1").c_str(), "r");
-  Outcome r{-1, {}};
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
+Outcome Archery(const std::string& args) { return testing_support::RunProcess(std::string(ARCHERY_BIN) + " " + args + " 2>&1"); }
 
 class EventsCommand : public ::testing::Test {
  protected:
