@@ -267,7 +267,15 @@ Entry ReadRow(sqlite3_stmt* s, int col, std::string key) {
   switch (type) {
     case 1: {
       e.type = ValueType::Int;
-      if (sqlite3_column_type(s, col + 1) != SQLITE_INTEGER) {
+      int ct = sqlite3_column_type(s, col + 1);
+      if (ct == SQLITE_FLOAT) {
+        // A whole number too big for 64 bits is kept as a real number: 2^64 - 1 lands here.
+        double d = sqlite3_column_double(s, col + 1);
+        e.invalid = ColumnText(s, col + 1) +
+                    (std::fabs(d) >= 2147483648.0 ? " is out of the range of a 32-bit integer" : " is not a whole number");
+        break;
+      }
+      if (ct != SQLITE_INTEGER) {
         e.invalid = ColumnText(s, col + 1) + " is not an integer";
         break;
       }
