@@ -51,11 +51,14 @@ bool Exists(const std::string& p) {
 }
 }  // namespace
 
-SqliteDatabase::SqliteDatabase(std::string path, std::function<void(const std::string&)> onProblem, int busyWaitMs)
-    : path_(std::move(path)), onProblem_(std::move(onProblem)), busyWaitMs_(busyWaitMs < 0 ? 0 : busyWaitMs) {
+SqliteDatabase::SqliteDatabase(std::string path, std::function<void(const std::string&)> onProblem, int busyWaitMs,
+                               Access access)
+    : path_(std::move(path)), onProblem_(std::move(onProblem)), busyWaitMs_(busyWaitMs < 0 ? 0 : busyWaitMs),
+      access_(access) {
   std::error_code ec;
   fs::path parent = fs::path(path_).parent_path();
-  if (!parent.empty()) fs::create_directories(parent, ec);  // a failure shows at open, with its reason
+  // A failure shows at open, with its reason.
+  if (!parent.empty() && access_ == Access::ReadWrite) fs::create_directories(parent, ec);
   Clock::time_point start = Clock::now();
   for (;;) {
     std::string error;
@@ -73,6 +76,9 @@ SqliteDatabase::SqliteDatabase(std::string path, std::function<void(const std::s
     }
     if (t == Trouble::Other)
       throw std::runtime_error("cannot open settings file " + path_ + ": " + error + "; the file was left as it is");
+    if (access_ == Access::ReadOnly)
+      throw std::runtime_error("settings file " + path_ + " is damaged (" + error +
+                               "); it was left as it is (the next game start moves it aside)");
     MoveAside(error);
     std::string error2;
     if (TryOpen(busyWaitMs_, error2) != Trouble::None) {
@@ -94,17 +100,41 @@ SqliteDatabase::Trouble SqliteDatabase::TryOpen(int remainingMs, std::string& er
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) return Trouble::Damaged;
     return Trouble::Other;
   };
-  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                           nullptr);
+  bool writing = access_ == Access::ReadWrite;
+  int flags = (writing ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_FULLMUTEX;
+  int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) return classify(rc);
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, remainingMs > 0 ? remainingMs : 0);
-  if ((rc = Exec(db_, "PRAGMA journal_mode=WAL;", error)) != SQLITE_OK) return classify(rc);
-  if (sqlite3_db_readonly(db_, "main") == 1) {
-    error = "the file is read-only, so no progress could be saved";
-    return Trouble::Other;
+  if (writing) {
+    if ((rc = Exec(db_, "PRAGMA journal_mode=WAL;", error)) != SQLITE_OK) return classify(rc);
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+      error = "the file is read-only, so no progress could be saved";
+      return Trouble::Other;
+    }
+    if ((rc = Exec(db_, "PRAGMA synchronous=FULL;", error)) != SQLITE_OK) return classify(rc);
+  } else if (int first = Exec(db_, "SELECT count(*) FROM sqlite_master;", error);
+             (first & 0xff) == SQLITE_READONLY || (first & 0xff) == SQLITE_CANTOPEN) {
+    // A WAL file in a folder this process cannot write: its shared-memory file cannot be made,
+    // and no writer can be at work there either, so the file is read as it stands.
+    Close();
+    error.clear();
+    std::string uri = "file:";
+    for (char c : path_) {
+      if (c == '%' || c == '?' || c == '#') {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%%%02X", unsigned(static_cast<unsigned char>(c)));
+        uri += hex;
+      } else {
+        uri += c;
+      }
+    }
+    uri += "?immutable=1";
+    if ((rc = sqlite3_open_v2(uri.c_str(), &db_, flags | SQLITE_OPEN_URI, nullptr)) != SQLITE_OK) return classify(rc);
+    sqlite3_extended_result_codes(db_, 1);
+  } else {
+    error.clear();
   }
-  if ((rc = Exec(db_, "PRAGMA synchronous=FULL;", error)) != SQLITE_OK) return classify(rc);
   // quick_check reads every page: a torn or overwritten file shows up here, not mid-game.
   sqlite3_stmt* check = nullptr;
   if ((rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check;", -1, &check, nullptr)) != SQLITE_OK) return classify(rc);
@@ -122,7 +152,7 @@ SqliteDatabase::Trouble SqliteDatabase::TryOpen(int remainingMs, std::string& er
     error = "integrity check: " + verdict;
     return Trouble::Damaged;
   }
-  if ((rc = Exec(db_, kSchema, error)) != SQLITE_OK) return classify(rc);
+  if (writing && (rc = Exec(db_, kSchema, error)) != SQLITE_OK) return classify(rc);
   // The table must have the columns this code writes; a table of another shape is not ours to
   // throw away (a newer version may have written it), so it stops the open instead.
   sqlite3_stmt* probe = nullptr;

@@ -12,6 +12,8 @@
 //  - a file another connection holds busy or locked is waited for, up to `busyWaitMs`;
 //  - anything else (a full disk, a read-only file or folder, no permission, a table this code
 //    cannot read) throws std::runtime_error naming the file and the error; the file is left as is.
+// Opened with Access::ReadOnly (for tools that only look), nothing is created, switched or moved:
+// a damaged file throws too, and a read-only file or folder is no obstacle.
 //
 // A write that meets a busy file is retried up to `busyWaitMs`; a write that still fails is
 // counted (writeFailures, lastWriteError) and reported through `onProblem` in one line, once per
@@ -35,11 +37,12 @@ inline std::string PrefsPath(const std::string& dataDir) { return dataDir + "/pr
 class SqliteDatabase {
  public:
   static constexpr int kDefaultBusyWaitMs = 10000;
+  enum class Access { ReadWrite, ReadOnly };
 
   // Opens or creates the file (see above). `onProblem` hears about a file that had to be moved
   // aside and about failed reads and writes; without it they go to stderr.
   explicit SqliteDatabase(std::string path, std::function<void(const std::string&)> onProblem = {},
-                          int busyWaitMs = kDefaultBusyWaitMs);
+                          int busyWaitMs = kDefaultBusyWaitMs, Access access = Access::ReadWrite);
   ~SqliteDatabase();
   SqliteDatabase(const SqliteDatabase&) = delete;
   SqliteDatabase& operator=(const SqliteDatabase&) = delete;
@@ -79,6 +82,7 @@ class SqliteDatabase {
   std::string movedAside_;
   std::function<void(const std::string&)> onProblem_;
   int busyWaitMs_;
+  Access access_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* read_ = nullptr;
   sqlite3_stmt* write_ = nullptr;

@@ -321,6 +321,33 @@ INSTANTIATE_TEST_SUITE_P(
                       false, 0, "unable to open"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(SaveTrouble, AToolThatOnlyReadsReadsAReadOnlySaveAndLeavesADamagedOneAlone) {
+  fs::path dir = TempDir(), file = dir / "prefs.db";
+  MakeSave(file);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+  GiveToNobody(dir);
+  std::string out = InChild(
+      [&] {
+        SqliteDatabase db(file.string(), {}, 1000, SqliteDatabase::Access::ReadOnly);
+        SqliteSettingsStore s(db, SqliteSettingsStore::kGame);
+        return "level=" + std::to_string(s.GetInt("_Level"));
+      },
+      true);
+  fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+  if (out.rfind("skip", 0) == 0) GTEST_SKIP() << out;
+  EXPECT_EQ(out, "level=42");
+  fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+  std::ofstream(file, std::ios::trunc) << "not a database";
+  try {
+    SqliteDatabase db(file.string(), {}, 1000, SqliteDatabase::Access::ReadOnly);
+    ADD_FAILURE() << "read a damaged file";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("damaged"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(Asides(dir).empty());
+}
+
 // ------------------------------------------------------------------ a full disk at write time
 
 TEST(SaveTrouble, WritesTheDiskCannotTakeAreCountedAndLeaveNoHalfOfAWriteAll) {
