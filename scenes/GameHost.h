@@ -2,8 +2,9 @@
 // A whole game run outside the tests: the engine on a clock, the device, the save on disk,
 // the platform's systems (input, interface, tweens, animation, rendering data, audio,
 // haptics, a seeded random source) and the game context with every scene registered.
-// the simulated outside services and ad networks (their event log in the data directory),
-// `archery play` and `archery sim` both run the game through one of these.
+// the simulated outside services and ad networks (their event log in the data directory; a
+// full-screen ad pauses the engine until it closes), `archery play` and `archery sim` both
+// run the game through one of these.
 
 #include <memory>
 #include <string>

@@ -100,6 +100,7 @@ TEST_P(ReturnFromBackground, TheFirstMatchingRuleShows) {
                 w.events().Count("max", "ShowRewardedAd"),
             0u);
   w.h.engine().SetApplicationPause(false);
+  double returned = w.h.time().time;
   w.h.RunSeconds(6);
 
   EXPECT_EQ(w.AdmobShows("admob-splashInterstitial"), c.shown == Shown::Splash ? 1u : 0u);
@@ -109,8 +110,11 @@ TEST_P(ReturnFromBackground, TheFirstMatchingRuleShows) {
   EXPECT_EQ(w.AdmobShows("admob-rewardedInterstitial"), c.shown == Shown::AdmobRewardedInter ? 1u : 0u);
   bool rewarded = c.shown == Shown::MaxReward || c.shown == Shown::AdmobRewardedInter;
   EXPECT_EQ(w.gameData->GetGoldValue(), gold + (rewarded ? 2 : 0));
-  // The return-ad cool-down restarted when the ad was requested, 4 s before the end.
-  if (rewarded) EXPECT_NEAR(w.p.pauseAds->RITimer, c.rewardedInterTimer - 4, 0.05);
+  // The return-ad cool-down restarted when the ad was requested, 2 s of play after the return;
+  // it stood still with the game while the ad was open.
+  double sinceRequest = w.h.time().time - returned - 2;
+  if (rewarded) EXPECT_NEAR(w.p.pauseAds->RITimer, c.rewardedInterTimer - sinceRequest, 0.05);
+  if (rewarded) EXPECT_LT(sinceRequest, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
