@@ -57,6 +57,8 @@ GameHost::GameHost(const Options& options, content::Content content)
   ads_ = std::make_unique<sdk::AdNetworks>(*services_, &device_);
   engine_->Provide<sdk::Services>(services_.get());
   engine_->Provide<sdk::AdNetworks>(ads_.get());
+  // A full-screen ad pauses the game until it closes, as on a phone.
+  sdk::PauseBehindFullScreenAds(*engine_, *ads_);
   engine_->AddSystem<sdk::ServicesSystem>(*engine_, *services_);
   InstallPlatform(*engine_, *haptics_, random_);
   game_ = std::make_unique<GameContext>(*engine_, prefs_, std::move(content));
@@ -75,6 +77,7 @@ std::string GameHost::storeError() const {
 
 GameHost::~GameHost() {
   // The engine's objects go first: their teardown may still reach the context and the store.
+  ads_->SetScreenCoverListener({});
   engine_.reset();
 }
 

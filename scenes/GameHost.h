@@ -2,10 +2,11 @@
 // A whole game run outside the tests: the engine on a clock, the device, the save on disk,
 // the platform's systems (input, interface, tweens, animation, rendering data, audio,
 // haptics, a seeded random source) and the game context with every scene registered.
-// the simulated outside services and ad networks (their event log in the data directory),
-// `archery play` and `archery sim` both run the game through one of these. The host holds the
-// data folder for its lifetime (a second game on the same folder is refused before it opens
-// the save) and tells its command whether the save kept every write.
+// the simulated outside services and ad networks (their event log in the data directory; a
+// full-screen ad pauses the engine until it closes), `archery play` and `archery sim` both
+// run the game through one of these. The host holds the data folder for its lifetime (a
+// second game on the same folder is refused before it opens the save) and tells its command
+// whether the save kept every write.
 
 #include <memory>
 #include <string>

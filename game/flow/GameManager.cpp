@@ -780,7 +780,9 @@ void GameManager::OnBtnLoseNext() {
   if (!NewAreaUnlockedShow()) GototMainMenu();
   Ads* ads = Ads::Instance.get();
   if (!ads) return;
-  if (ads->IsGameStartedFirstTime && ads->AD_SHOW_AFTER_LEVEL >= level - 1) return;
+  // The same grace as on the win screen: the first AD_SHOW_AFTER_LEVEL levels, lost or won,
+  // lead out without an interstitial.
+  if (ads->IsGameStartedFirstTime && ads->AD_SHOW_AFTER_LEVEL >= level) return;
   LevelAds::ShowIntersitial("OnLoseRetryButton");
   if (LevelAds::CanShowInterstitial()) ReportLevelActions(level, {"interstitialAd", "LooseScreen_RetryButton"});
 }

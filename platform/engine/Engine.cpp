@@ -49,6 +49,10 @@ void Engine::ReportError(std::string_view where, std::string_view what) {
 void Engine::RunFrame() {
   // 1. clock and input
   double real = clock_->NextFrameSeconds();
+  if (paused_) {
+    RunPausedFrame();
+    return;
+  }
   time_.frameCount += 1;
   time_.unscaledTime += real;
   time_.unscaledDeltaTime = float(std::min<double>(real, time_.maximumDeltaTime));
@@ -101,6 +105,8 @@ void Engine::RunFrame() {
 
   // 7. main-thread actions
   queue_.Drain();
+  // Paused by one of them: what is left of the frame waits for the resume.
+  if (paused_) return;
 
   // 8. destruction and scene loads
   ProcessDestroys();
@@ -109,6 +115,15 @@ void Engine::RunFrame() {
 
   // 9. drawing
   for (size_t i = 0; i < systems_.size(); ++i) Guard("OnFrameEnd", [&] { systems_[i]->OnFrameEnd(); });
+}
+
+void Engine::RunPausedFrame() {
+  // The game is away: its clocks stand still, so nothing of it moves on resume either.
+  time_.deltaTime = 0;
+  time_.unscaledDeltaTime = 0;
+  for (size_t i = 0; i < systems_.size(); ++i)
+    if (systems_[i]->RunsWhilePaused()) Guard("OnFrameBegin", [&] { systems_[i]->OnFrameBegin(); });
+  queue_.Drain();
 }
 
 void Engine::RunStarts() {

@@ -15,6 +15,12 @@
 //   7. drain the main-thread action queue
 //   8. destroy what was marked, apply requested scene loads
 //   9. systems' OnFrameEnd (drawing, in a window)
+//
+// While the application is paused (in the background, or covered by a full-screen ad or a
+// system dialog) a frame only advances the clock, runs the systems that work on while the
+// game is away (RunsWhilePaused: the outside services' hand-off), and drains the main-thread
+// action queue, through which the resume arrives. Scaled and unscaled time, physics,
+// components, routines, delayed calls, destruction and scene loads all wait for the resume.
 
 #include <functional>
 #include <memory>
@@ -46,6 +52,8 @@ class EngineSystem {
   virtual void OnAfterUpdate() {}
   virtual void OnAfterLateUpdate() {}
   virtual void OnFrameEnd() {}
+  // True for a system that keeps running while the application is paused.
+  virtual bool RunsWhilePaused() const { return false; }
 };
 
 enum class LoadSceneMode { Single, Additive };
@@ -128,6 +136,8 @@ class Engine {
   std::vector<std::function<void(const Scene&)>> sceneLoaded;
 
   // --- application ---
+  // Main thread. Sends OnApplicationPause(paused) to every live component; while paused the
+  // frame loop holds the game still (see the frame order above).
   void SetApplicationPause(bool paused);
   bool isPaused() const { return paused_; }
   // Sends OnApplicationQuit and marks the run as over; the loop's owner stops.
@@ -210,6 +220,7 @@ class Engine {
   template <class F>
   void Guard(const char* where, F&& f);
 
+  void RunPausedFrame();
   void RunStarts();
   void RunInvokes();
   void ProcessDestroys();

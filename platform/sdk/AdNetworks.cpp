@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/device/Device.h"
+#include "platform/engine/Engine.h"
 #include "platform/sdk/Services.h"
 
 namespace sdk {
@@ -48,6 +49,27 @@ std::string FormatOfUnit(const AdNetworkConfig& c, const std::string& unit) {
     if (id == unit) return name;
   return "";
 }
+
+// Who is told that a full-screen ad covers the game, shared by both networks.
+class ScreenCover {
+ public:
+  void Set(std::function<void(bool)> f) {
+    std::lock_guard<std::mutex> l(m_);
+    listener_ = std::move(f);
+  }
+  void Report(bool covered) {
+    std::function<void(bool)> f;
+    {
+      std::lock_guard<std::mutex> l(m_);
+      f = listener_;
+    }
+    if (f) f(covered);
+  }
+
+ private:
+  std::mutex m_;
+  std::function<void(bool)> listener_;
+};
 
 // ---------------------------------------------------------------------------------------
 class SimMobileAds;
@@ -134,8 +156,8 @@ class SimBannerView final : public BannerView, public std::enable_shared_from_th
 
 class SimMobileAds final : public MobileAds {
  public:
-  SimMobileAds(const AdNetworkConfig& c, EventLog& log, const device::Device* d)
-      : c_(c), log_(log), device_(d), outcomes_(c.seed), worker("admob") {}
+  SimMobileAds(const AdNetworkConfig& c, EventLog& log, const device::Device* d, ScreenCover& cover)
+      : c_(c), log_(log), device_(d), cover_(cover), outcomes_(c.seed), worker("admob") {}
 
   void SetRaiseAdEventsOnMainThread(bool value) override {
     log_.Append("admob", "SetRaiseAdEventsOnMainThread", EventArgs().Bool("value", value));
@@ -178,6 +200,7 @@ class SimMobileAds final : public MobileAds {
   const AdNetworkConfig& c_;
   EventLog& log_;
   const device::Device* device_;
+  ScreenCover& cover_;
   OutcomeSource outcomes_;
   std::atomic<int> requests_{0};
   ServiceWorker worker;  // last: its thread stops before the rest goes
@@ -211,7 +234,9 @@ void SimFullScreenAd::Show(std::function<void(const Reward&)> onEarned) {
     return;
   }
   AdValue paid = net_.Paid(formatName_);
+  // The ad covers the game from its opening to its close, whatever happens to the ad object.
   net_.worker.Schedule(b.showLatencySeconds, [self, paid] {
+    self->net_.cover_.Report(true);
     self->Raise([](auto& e) {
       if (e.OnAdFullScreenContentOpened) e.OnAdFullScreenContentOpened();
     });
@@ -223,6 +248,7 @@ void SimFullScreenAd::Show(std::function<void(const Reward&)> onEarned) {
   if (rewarded && b.reward == "earned")
     net_.worker.Schedule(b.showLatencySeconds + b.rewardAfterSeconds, [self] { self->Earned(); });
   net_.worker.Schedule(b.showLatencySeconds + b.durationSeconds, [self] {
+    self->net_.cover_.Report(false);
     self->Raise([](auto& e) {
       if (e.OnAdFullScreenContentClosed) e.OnAdFullScreenContentClosed();
     });
@@ -324,8 +350,8 @@ void SimBannerView::Destroy() {
 // ---------------------------------------------------------------------------------------
 class SimMaxAds final : public MaxAds {
  public:
-  SimMaxAds(const AdNetworkConfig& c, EventLog& log, const device::Device* d)
-      : c_(c), log_(log), device_(d), outcomes_(c.seed), worker("max") {}
+  SimMaxAds(const AdNetworkConfig& c, EventLog& log, const device::Device* d, ScreenCover& cover)
+      : c_(c), log_(log), device_(d), cover_(cover), outcomes_(c.seed), worker("max") {}
 
   void SetSdkKey(const std::string& key) override {
     log_.Append("max", "SetSdkKey", EventArgs().Int("length", int64_t(key.size())));
@@ -414,6 +440,7 @@ class SimMaxAds final : public MaxAds {
       return;
     }
     worker.Schedule(b.showLatencySeconds, [this, kind, id, info] {
+      cover_.Report(true);
       MaxCallbacks cb = Callbacks(kind);
       if (cb.OnAdDisplayedEvent) cb.OnAdDisplayedEvent(id, info);
       if (cb.OnAdRevenuePaidEvent) cb.OnAdRevenuePaidEvent(id, info);
@@ -424,6 +451,7 @@ class SimMaxAds final : public MaxAds {
         if (cb.OnAdReceivedRewardEvent) cb.OnAdReceivedRewardEvent(id, MaxReward{"Reward", 1}, info);
       });
     worker.Schedule(b.showLatencySeconds + b.durationSeconds, [this, kind, id, info] {
+      cover_.Report(false);
       MaxCallbacks cb = Callbacks(kind);
       if (cb.OnAdHiddenEvent) cb.OnAdHiddenEvent(id, info);
     });
@@ -546,6 +574,7 @@ class SimMaxAds final : public MaxAds {
   const AdNetworkConfig& c_;
   EventLog& log_;
   const device::Device* device_;
+  ScreenCover& cover_;
   OutcomeSource outcomes_;
   mutable std::mutex m_;
   std::string key_;
@@ -560,7 +589,9 @@ class SimMaxAds final : public MaxAds {
 }  // namespace
 
 struct AdNetworks::Impl {
-  Impl(const AdNetworksConfig& c, EventLog& log, const device::Device* d) : admob(c.admob, log, d), max(c.max, log, d) {}
+  Impl(const AdNetworksConfig& c, EventLog& log, const device::Device* d)
+      : admob(c.admob, log, d, cover), max(c.max, log, d, cover) {}
+  ScreenCover cover;  // first: the networks' threads report to it until they stop
   SimMobileAds admob;
   SimMaxAds max;
 };
@@ -579,5 +610,12 @@ AdNetworks::~AdNetworks() = default;
 
 MobileAds& AdNetworks::admob() { return impl_->admob; }
 MaxAds& AdNetworks::max() { return impl_->max; }
+void AdNetworks::SetScreenCoverListener(std::function<void(bool)> listener) { impl_->cover.Set(std::move(listener)); }
+
+void PauseBehindFullScreenAds(engine::Engine& engine, AdNetworks& ads) {
+  ads.SetScreenCoverListener([&engine](bool covered) {
+    engine.mainThread().Push([&engine, covered] { engine.SetApplicationPause(covered); });
+  });
+}
 
 }  // namespace sdk

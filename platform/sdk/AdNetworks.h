@@ -11,8 +11,16 @@
 // `ads` must outlive the frames that run with it and go before `services`.
 //
 // Offline (the device not reachable) every load fails with the network's no-connection error.
+//
+// A full-screen ad (interstitial, rewarded, rewarded interstitial, app-open) covers the game as
+// a trip to the background does: the networks report each one opening and closing to the
+// screen-cover listener, from their own threads. PauseBehindFullScreenAds wires that to the
+// engine's application pause and resume on its main thread, as a phone does; the game host
+// and the test harness both use it. The ad itself runs on the networks' clock (real seconds),
+// so it still reaches its close while the game stands still.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +32,9 @@
 
 namespace device {
 class Device;
+}
+namespace engine {
+class Engine;
 }
 
 namespace sdk {
@@ -84,11 +95,19 @@ class AdNetworks {
   const AdNetworksConfig& config() const { return config_; }
   MobileAds& admob();
   MaxAds& max();
+  // Called with true when a full-screen ad opens and false when it closes, on a network's
+  // thread. One listener; an empty one stops the reports.
+  void SetScreenCoverListener(std::function<void(bool covered)> listener);
 
  private:
   struct Impl;
   AdNetworksConfig config_;
   std::unique_ptr<Impl> impl_;
 };
+
+// The engine gets OnApplicationPause(true) when a full-screen ad of `ads` opens and (false)
+// when it closes, through its main-thread action queue. Undo with SetScreenCoverListener({})
+// before the engine goes.
+void PauseBehindFullScreenAds(engine::Engine& engine, AdNetworks& ads);
 
 }  // namespace sdk

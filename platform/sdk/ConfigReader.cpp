@@ -18,6 +18,22 @@ std::string Trim(double v) {
 }
 }  // namespace
 
+void MergeOverDefaults(nlohmann::json& defaults, const nlohmann::json& file, const std::vector<std::string>& wholeMaps,
+                       const std::string& path) {
+  bool whole = false;
+  for (auto& w : wholeMaps) whole = whole || w == path;
+  if (whole || !defaults.is_object() || !file.is_object()) {
+    defaults = file;
+    return;
+  }
+  for (auto it = file.begin(); it != file.end(); ++it) {
+    std::string name = path.empty() ? it.key() : path + "." + it.key();
+    auto d = defaults.find(it.key());
+    if (d == defaults.end()) defaults[it.key()] = it.value();
+    else MergeOverDefaults(*d, it.value(), wholeMaps, name);
+  }
+}
+
 ConfigReader::ConfigReader(const nlohmann::json& object, std::string source, std::string path)
     : object_(object.is_object() ? object : EmptyObject()), source_(std::move(source)), path_(std::move(path)) {}
 

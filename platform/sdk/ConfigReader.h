@@ -18,6 +18,13 @@ class ServicesConfigError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Lays the fields of `file` over `defaults`, field by field at every depth: where both hold an
+// object the two are merged, anywhere else `file`'s value (a number, a text, a list, an object
+// against a non-object) replaces. `wholeMaps` names dotted paths that are free-form maps
+// (keys to values, where a key left out means something); those replace as a whole.
+void MergeOverDefaults(nlohmann::json& defaults, const nlohmann::json& file, const std::vector<std::string>& wholeMaps,
+                       const std::string& path = "");
+
 class ConfigReader {
  public:
   // `object` must outlive the reader. `path` is the dotted name of the object ("" for the root).

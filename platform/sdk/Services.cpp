@@ -446,9 +446,9 @@ ConsentInformation& Services::consentInformation() { return impl_->consent; }
 ReviewManager& Services::reviewManager() { return impl_->review; }
 MaxSdk& Services::max() { return impl_->max; }
 
-void Services::AdvanceTo(double gameSeconds, double unscaledSeconds, double realSeconds) {
+void Services::AdvanceTo(double gameSeconds, double realSeconds) {
   events_->SetTimes(gameSeconds, realSeconds);
-  for (ServiceWorker* w : workers_) w->AdvanceTo(unscaledSeconds);
+  for (ServiceWorker* w : workers_) w->AdvanceTo(realSeconds);
 }
 
 }  // namespace sdk

@@ -57,8 +57,9 @@ class Services {
   void AddWorker(ServiceWorker& worker) { workers_.push_back(&worker); }
   // Before such a worker goes away.
   void RemoveWorker(ServiceWorker& worker) { std::erase(workers_, &worker); }
-  // Main thread, once per frame: the record times, then every worker's new time.
-  void AdvanceTo(double gameSeconds, double unscaledSeconds, double realSeconds);
+  // Main thread, once per frame: the record times, then every worker's new time. The workers
+  // follow the real seconds, which run on while the game is paused.
+  void AdvanceTo(double gameSeconds, double realSeconds);
 
  private:
   struct Impl;
@@ -69,13 +70,15 @@ class Services {
   std::unique_ptr<Impl> impl_;
 };
 
-// Hands the services the engine's time at the start of every frame.
+// Hands the services the engine's time at the start of every frame, also while the game is
+// paused: the outside world (a network's answer, an ad on screen) goes on without it.
 class ServicesSystem final : public engine::EngineSystem {
  public:
   ServicesSystem(engine::Engine& e, Services& s) : engine_(e), services_(&s) {}
   void OnFrameBegin() override {
-    if (services_) services_->AdvanceTo(engine_.time().time, engine_.time().unscaledTime, engine_.clock().Now());
+    if (services_) services_->AdvanceTo(engine_.time().time, engine_.clock().Now());
   }
+  bool RunsWhilePaused() const override { return true; }
   // For an owner that lets the services go before the engine.
   void Detach() { services_ = nullptr; }
 

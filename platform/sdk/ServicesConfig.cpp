@@ -7,6 +7,8 @@
 
 namespace sdk {
 
+std::string_view ShippedServicesJson();  // built from content/services.json
+
 namespace {
 const std::vector<std::string> kDependencyStatuses = {
     "Available", "UnavailableDisabled", "UnavailableInvalid", "UnavailableMissing", "UnavailablePermission",
@@ -23,6 +25,13 @@ ServicesConfig ServicesConfig::FromJson(const std::string& text, const std::stri
     throw ServicesConfigError(source + ": not valid JSON: " + e.what());
   }
   if (!root.is_object()) throw ServicesConfigError(source + ": the services file must be a JSON object");
+  {
+    // What the file leaves out keeps the shipped value. Server values and consent answers are
+    // maps whose missing keys mean something, so a file that names them gives them whole.
+    nlohmann::json shipped = nlohmann::json::parse(ShippedServicesJson());
+    MergeOverDefaults(shipped, root, {"remoteConfig.serverValues", "consent.answers"});
+    root = std::move(shipped);
+  }
 
   ServicesConfig c;
   c.source = source;
@@ -41,6 +50,7 @@ ServicesConfig ServicesConfig::FromJson(const std::string& text, const std::stri
     c.applicationId = s.String("applicationId", c.applicationId);
     c.internetCheckAfterSeconds = s.Number("internetCheckAfterSeconds", c.internetCheckAfterSeconds, 0);
     c.pingAddress = s.String("pingAddress", c.pingAddress);
+    c.newPlayerAdGrace = s.Bool("newPlayerAdGrace", c.newPlayerAdGrace);
     s.RejectUnknown();
   }
   {
@@ -156,7 +166,7 @@ ServicesConfig ServicesConfig::Default() {
   std::string path = std::string(ARCHERY_CONTENT_DIR) + "/services.json";
   if (std::filesystem::exists(path)) return Load(path);
 #endif
-  return ServicesConfig{};
+  return FromJson("{}", "services.json");  // the shipped values built in
 }
 
 }  // namespace sdk

@@ -29,6 +29,9 @@ struct ServicesConfig {
   std::string applicationId = "com.brivex.archery";
   double internetCheckAfterSeconds = 5;  // least time between two no-connection dialogs
   std::string pingAddress = "8.8.8.8";
+  // The first levels of a new player show no win-next or lose-retry interstitial (how many: the
+  // remote value "AdShowAfterLvl").
+  bool newPlayerAdGrace = true;
 
   // --- Firebase ---
   double dependencyLatencySeconds = 0.3;
@@ -74,7 +77,8 @@ struct ServicesConfig {
   std::map<std::string, std::string> otherSections;
   std::string source = "services.json";
 
-  // Throws ServicesConfigError naming `source` and the field.
+  // Every field the text leaves out keeps the value of the shipped content/services.json (built
+  // in). Throws ServicesConfigError naming `source` and the field.
   static ServicesConfig FromJson(const std::string& text, const std::string& source = "services.json");
   static ServicesConfig Load(const std::string& path);
   // The shipped content/services.json.

@@ -177,6 +177,8 @@ bool UISystem::PressButton(std::string_view name) {
     engine_.log().Info("PressButton \"" + std::string(name) + "\" ignored: " + why);
     return false;
   };
+  // A paused game is covered (an ad, a dialog, the background): no finger reaches it.
+  if (engine_.isPaused()) return refuse("the game is paused");
   if (!go) return refuse("no active object of that name");
   auto* b = go->GetComponent<Button>();
   if (!b) return refuse("the object has no button");

@@ -42,7 +42,8 @@ class UISystem final : public engine::EngineSystem {
 
   // Presses the button on the first active object of that name, as a finger would. Ignored
   // (false, with a log line saying why) when there is no such active object or button, the
-  // button is not interactable, or a canvas group above it forbids interaction or touches.
+  // button is not interactable, a canvas group above it forbids interaction or touches, or
+  // the game is paused.
   bool PressButton(std::string_view objectName);
 
   float dragThreshold = 10;  // pixels a press may move and still click

@@ -41,6 +41,8 @@ class CustomAdsScript : public engine::Component {
   bool loadingScreenDelay = false;
   static inline double CustomAdImpressionValue = double(0.15f);
 
+  // The new-player grace of the level-end interstitials ("AdShowAfterLvl"); the services
+  // prefab sets it from the services file.
   bool IsGameStartedFirstTime = false;
   double custom_revenue = 0;
   double currentAccumulatedRevenue = 0;

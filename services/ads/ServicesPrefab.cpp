@@ -1,6 +1,7 @@
 #include "services/ads/ServicesPrefab.h"
 
 #include "platform/sdk/AdNetworks.h"
+#include "platform/sdk/Services.h"
 #include "services/ads/AdMobManager.h"
 #include "services/ads/AdmobAppOpenScript.h"
 #include "services/ads/AdmobBannerScript.h"
@@ -67,6 +68,9 @@ ServicesPrefab ServicesPrefab::Build(engine::Engine& e, engine::GameObject* pare
   p.checker->sDKManager = m;
   p.ads->sDKManager = m;
   p.ads->adsManager = p.adsManager;
+  // The new-player grace of the level-end interstitials is a setting of the services file.
+  const sdk::Services* services = e.Service<sdk::Services>();
+  p.ads->IsGameStartedFirstTime = services ? services->config().newPlayerAdGrace : sdk::ServicesConfig{}.newPlayerAdGrace;
   p.randomAds->sDKManager = m;
   p.pauseAds->sDKManager = m;
   p.pauseAds->adsManager = p.adsManager;

@@ -48,11 +48,16 @@ TEST_P(CoolDown, TimedRequestsWaitForTheTwentySeconds) {
   ASSERT_DOUBLE_EQ(w.ads().AdTimeExtra, 20);
   w.h.RunSeconds(c.secondsAfterReset);
   double before = w.ads().AdTimeExtra;
+  double requested = w.h.time().time;
   w.ads().ShowIntersitial("OnHomeButton", InterstitialType::Mediation, c.withTimer, c.resetTimer);
   w.h.RunFrames(10);
   EXPECT_EQ(InterstitialShows(w), c.shows);
   double expected = c.coolDownAfter == 20 ? 20 : before;  // restarted by the request, or left running
-  EXPECT_NEAR(w.ads().AdTimeExtra, expected - 10 / 60.0, 1e-3);
+  // The cool-down follows the game clock, which stands still once a shown ad is open.
+  double played = w.h.time().time - requested;
+  EXPECT_NEAR(w.ads().AdTimeExtra, expected - played, 1e-3);
+  if (c.shows) EXPECT_LT(played, 6 / 60.0);
+  else EXPECT_NEAR(played, 10 / 60.0, 1e-3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,13 +108,15 @@ TEST_P(FirstLaunch, StartCoolDownAndNoStartUpAd) {
   w.ads().ResetTimerOnStartAdTime();
   EXPECT_DOUBLE_EQ(w.ads().AdTimeExtra, c.coolDown);
 
+  double requested = w.h.time().time;
   w.ads().ShowSplashAd(c.launch, true);
   w.h.RunFrames(10);
   EXPECT_EQ(w.AdmobShows("admob-splashInterstitial"), c.launch == 1 ? 0u : 1u);
-  // The first launch finishes the step at once, a later one a second after the request.
+  // The first launch finishes the step at once, a later one a second of play after the request
+  // (the game stands still while the ad is open).
   EXPECT_EQ(AdsManager::IsSplashAdShown, c.launch == 1);
-  w.h.RunSeconds(1);
-  EXPECT_TRUE(AdsManager::IsSplashAdShown);
+  ASSERT_TRUE(w.Until([] { return AdsManager::IsSplashAdShown; }, 5));
+  if (c.launch != 1) EXPECT_NEAR(w.h.time().time - requested, 1, 0.02);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FirstLaunch,

@@ -1,6 +1,7 @@
 #pragma once
 // The services object with both ad networks on a harness: simulated services and ad networks
-// (quick loads, short ads, every format filled unless a case says otherwise), the whole
+// (quick loads, short ads, every format filled unless a case says otherwise; a full-screen ad
+// pauses the engine while it is open, as in the game), the whole
 // services prefab wired as the first scene wires it, and an optional phone of its own.
 // Every launch-wide flag starts cleared.
 
@@ -79,14 +80,17 @@ class AdsWorld {
       device = std::make_unique<device::Device>(*phone);
       h.engine().Provide<device::Device>(device.get());
     }
-    networks = std::make_unique<sdk::AdNetworks>(services.services(), &this->phone(), std::move(ads));
-    h.engine().Provide<sdk::AdNetworks>(networks.get());
+    adNetworks = std::make_unique<testing_support::AdNetworksFixture>(h, services, &this->phone(), std::move(ads));
+    networks = &adNetworks->networks();
     gameData = std::make_unique<GameDataScriptable>(h.prefs());
     p = BrivexMediation::ServicesPrefab::Build(h.engine(), nullptr, gameData.get());
     h.RunFrames(1);
   }
   // The components still reach the networks while they go, so they go first.
   ~AdsWorld() {
+    // An ad still open at the end would hold the destruction back.
+    adNetworks->networks().SetScreenCoverListener({});
+    if (h.engine().isPaused()) h.engine().SetApplicationPause(false);
     h.engine().Destroy(p.root);
     h.RunFrames(1);
   }
@@ -136,7 +140,8 @@ class AdsWorld {
   std::unique_ptr<device::Device> device;  // outlives the engine, which may still ask for it
   testing_support::Harness h;
   testing_support::ServicesFixture services;
-  std::unique_ptr<sdk::AdNetworks> networks;
+  std::unique_ptr<testing_support::AdNetworksFixture> adNetworks;
+  sdk::AdNetworks* networks = nullptr;
   std::unique_ptr<GameDataScriptable> gameData;
   BrivexMediation::ServicesPrefab p;
 };

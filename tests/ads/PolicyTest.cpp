@@ -100,6 +100,7 @@ TEST_P(ReturnFromBackground, TheFirstMatchingRuleShows) {
                 w.events().Count("max", "ShowRewardedAd"),
             0u);
   w.h.engine().SetApplicationPause(false);
+  double returned = w.h.time().time;
   w.h.RunSeconds(6);
 
   EXPECT_EQ(w.AdmobShows("admob-splashInterstitial"), c.shown == Shown::Splash ? 1u : 0u);
@@ -109,8 +110,11 @@ TEST_P(ReturnFromBackground, TheFirstMatchingRuleShows) {
   EXPECT_EQ(w.AdmobShows("admob-rewardedInterstitial"), c.shown == Shown::AdmobRewardedInter ? 1u : 0u);
   bool rewarded = c.shown == Shown::MaxReward || c.shown == Shown::AdmobRewardedInter;
   EXPECT_EQ(w.gameData->GetGoldValue(), gold + (rewarded ? 2 : 0));
-  // The return-ad cool-down restarted when the ad was requested, 4 s before the end.
-  if (rewarded) EXPECT_NEAR(w.p.pauseAds->RITimer, c.rewardedInterTimer - 4, 0.05);
+  // The return-ad cool-down restarted when the ad was requested, 2 s of play after the return;
+  // it stood still with the game while the ad was open.
+  double sinceRequest = w.h.time().time - returned - 2;
+  if (rewarded) EXPECT_NEAR(w.p.pauseAds->RITimer, c.rewardedInterTimer - sinceRequest, 0.05);
+  if (rewarded) EXPECT_LT(sinceRequest, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -140,5 +144,67 @@ TEST(ReturnFromBackgroundFlag, ComingBackFromAFullScreenAdShowsNothing) {
   w.h.RunSeconds(3);
   EXPECT_EQ(w.AdmobShows("admob-splashInterstitial") + w.AdmobShows("admob-appOpen"), 0u);
 }
+
+// Every kind of full-screen ad pauses the game while it is open; the resume that follows its
+// close comes while its flag still stands, so no return-from-background ad follows our own ad.
+// A real trip to the background afterwards still gets one.
+enum class OwnAd { AdmobInterstitial, MaxInterstitial, MaxRewarded, AdmobRewardedInterstitial, AppOpen };
+struct OwnAdCase {
+  const char* name;
+  OwnAd ad;
+};
+class ResumeAfterOwnAd : public ::testing::TestWithParam<OwnAdCase> {};
+
+TEST_P(ResumeAfterOwnAd, ShowsNoReturnAd) {
+  AdsWorld w;
+  w.SetLaunch(2);
+  w.sdk().EnableMaxApplicationAds = true;
+  w.sdk().RewardedInterTimer = 0;  // every return rule is armed
+  w.StartNetworks();
+  w.p.admob->RequestInterstitial();
+  w.p.admob->RequestRewardBasedVideo();
+  w.p.admob->LoadRewardedInterstitial();
+  w.p.max->LoadInterstitial();
+  w.p.max->LoadRewardedAd();
+  w.h.RunSeconds(1);
+  ASSERT_TRUE(w.ads().IsAppOpenLoaded());
+  ASSERT_TRUE(w.ads().IsSplashInterstitialLoaded());
+  auto shows = [&] {
+    return w.events().Count("admob", "Show") + w.events().Count("max", "ShowInterstitial") +
+           w.events().Count("max", "ShowRewardedAd");
+  };
+  size_t before = shows();
+  int gold = w.gameData->GetGoldValue();
+  switch (GetParam().ad) {
+    case OwnAd::AdmobInterstitial: w.ads().ShowIntersitial("OnHomeButton", InterstitialType::Admob, false, false); break;
+    case OwnAd::MaxInterstitial: w.ads().ShowIntersitial("OnHomeButton", InterstitialType::Mediation, false, false); break;
+    case OwnAd::MaxRewarded: w.ads().ShowRewardedVideo("Free Coins Reward", [] {}); break;
+    case OwnAd::AdmobRewardedInterstitial: w.ads().ShowRewardedInterstitial("OnAppPauseReward", [] {}); break;
+    case OwnAd::AppOpen: w.ads().ShowAppOpen(); break;
+  }
+  ASSERT_EQ(shows(), before + 1);
+  ASSERT_TRUE(w.Until([&] { return w.h.engine().isPaused(); }, 1)) << "the ad did not cover the game";
+  double game = w.h.time().time;
+  ASSERT_TRUE(w.Until([&] { return !w.h.engine().isPaused(); }, 5)) << "the ad never gave the game back";
+  EXPECT_DOUBLE_EQ(w.h.time().time, game) << "the game moved on behind the ad";
+  w.h.RunSeconds(4);
+  EXPECT_EQ(shows(), before + 1) << "a return ad followed our own ad";
+  EXPECT_EQ(w.gameData->GetGoldValue(), gold);
+  EXPECT_FALSE(AdsManager::IsAdShowing);
+
+  w.h.engine().SetApplicationPause(true);
+  w.h.RunFrames(2);
+  w.h.engine().SetApplicationPause(false);
+  w.h.RunSeconds(4);
+  EXPECT_GT(shows(), before + 1) << "a real return from the background shows its ad";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ResumeAfterOwnAd,
+                         ::testing::Values(OwnAdCase{"AdmobInterstitial", OwnAd::AdmobInterstitial},
+                                           OwnAdCase{"MaxInterstitial", OwnAd::MaxInterstitial},
+                                           OwnAdCase{"MaxRewardedVideo", OwnAd::MaxRewarded},
+                                           OwnAdCase{"AdmobRewardedInterstitial", OwnAd::AdmobRewardedInterstitial},
+                                           OwnAdCase{"AppOpen", OwnAd::AppOpen}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

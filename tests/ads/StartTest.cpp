@@ -3,38 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "core/Enums.h"
-#include "tests/ads/AdsWorld.h"
+#include "tests/ads/GameWorld.h"
 #include "tests/support/GameHarness.h"
 #include "ui/LoadingScreen.h"
 
 namespace {
 
-// The game with the simulated services and ad networks, on a phone of its own.
-class GameWorld {
- public:
-  GameWorld(sdk::ServicesConfig config, device::DeviceProfile phone)
-      : device(std::make_unique<device::Device>(phone)), services(h, std::move(config)) {
-    ads_test::ResetLaunchStatics();
-    h.engine().Provide<device::Device>(device.get());
-    networks = std::make_unique<sdk::AdNetworks>(services.services(), device.get(), ads_test::QuickNetworks());
-    h.engine().Provide<sdk::AdNetworks>(networks.get());
-    h.engine().sceneLoaded.push_back([this](const engine::Scene& s) { loads.push_back(s.buildIndex); });
-  }
-  ~GameWorld() {
-    // Every object goes while the networks they reach are still here.
-    h.engine().LoadScene(int(SceneNames::MainMenu));
-    if (auto* root = h.engine().Find("GameRoot")) h.engine().Destroy(root);
-    if (auto* cover = h.engine().Find("LoadingScreen")) h.engine().Destroy(cover);
-    h.RunFrames(1);
-  }
-  bool Reached(int scene) const { return std::find(loads.begin(), loads.end(), scene) != loads.end(); }
-
-  std::unique_ptr<device::Device> device;
-  testing_support::GameHarness h;
-  testing_support::ServicesFixture services;
-  std::unique_ptr<sdk::AdNetworks> networks;
-  std::vector<int> loads;
-};
+using ads_test::GameWorld;
 
 sdk::ServicesConfig WithDirectInGame(int64_t d) {
   sdk::ServicesConfig c;

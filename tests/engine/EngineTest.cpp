@@ -576,3 +576,72 @@ TEST(Engine, AwaitedPredicatesInLoopsAndBranchesAreSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+// A paused application (background, a full-screen ad, a system dialog) holds the game still:
+// no clock, update, routine, delayed call or scene load moves; the action queue still drains
+// (the resume arrives through it) and so do the systems that work on while paused.
+class PausedClockOwner : public Component {
+ public:
+  int updates = 0, invoked = 0, steps = 0;
+  void Update() override { ++updates; }
+  void Hit() { ++invoked; }
+  Routine Real() {
+    co_await WaitForSecondsRealtime{0.5f};
+    ++steps;
+  }
+};
+
+class CountingSystem final : public EngineSystem {
+ public:
+  explicit CountingSystem(bool whilePaused) : whilePaused_(whilePaused) {}
+  void OnFrameBegin() override { ++frames; }
+  bool RunsWhilePaused() const override { return whilePaused_; }
+  int frames = 0;
+
+ private:
+  bool whilePaused_;
+};
+
+TEST(EnginePause, HoldsTheGameStillUntilTheResumeArrivesThroughTheQueue) {
+  Harness h;
+  Engine& e = h.engine();
+  auto& away = e.AddSystem<CountingSystem>(true);
+  auto& game = e.AddSystem<CountingSystem>(false);
+  int loads = 0;
+  e.RegisterScene(5, "Next", [](Engine&, const Scene&) {});
+  e.sceneLoaded.push_back([&](const Scene&) { ++loads; });
+  auto& c = e.CreateGameObject("C").AddComponent<PausedClockOwner>();
+  h.RunFrames(2);
+  c.Invoke(&PausedClockOwner::Hit, 0.25f);
+  c.StartCoroutine(c.Real());
+
+  e.SetApplicationPause(true);
+  e.LoadScene(5, LoadSceneMode::Additive);
+  double time = h.time().time, unscaled = h.time().unscaledTime;
+  int updates = c.updates, away0 = away.frames, game0 = game.frames;
+  h.RunSeconds(3);
+  EXPECT_DOUBLE_EQ(h.time().time, time);
+  EXPECT_DOUBLE_EQ(h.time().unscaledTime, unscaled);
+  EXPECT_EQ(c.updates, updates);
+  EXPECT_EQ(c.invoked, 0);
+  EXPECT_EQ(c.steps, 0);
+  EXPECT_EQ(loads, 0);
+  EXPECT_EQ(game.frames, game0);
+  EXPECT_EQ(away.frames, away0 + 180);
+
+  // Another thread's resume: applied on the main thread at the next drain.
+  std::thread([&e] { e.mainThread().Push([&e] { e.SetApplicationPause(false); }); }).join();
+  h.RunFrames(1);
+  EXPECT_FALSE(e.isPaused());
+  EXPECT_EQ(loads, 0) << "the frame of the resume was still a paused one";
+  h.RunFrames(1);
+  EXPECT_EQ(loads, 1);
+  h.RunSeconds(0.6);
+  EXPECT_EQ(c.invoked, 1);
+  EXPECT_EQ(c.steps, 1);
+  EXPECT_NEAR(h.time().unscaledTime - unscaled, 0.6 + 1 / 60.0, 1e-6);  // the resume frame stood still
+}
+
+}  // namespace

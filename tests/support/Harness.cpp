@@ -55,14 +55,14 @@ void Harness::RunFrames(int n) {
 }
 
 void Harness::RunSeconds(double seconds) {
-  double end = engine_->time().unscaledTime + seconds - 1e-9;
-  while (engine_->time().unscaledTime < end) engine_->RunFrame();
+  double end = clock_->Now() + seconds - 1e-9;
+  while (clock_->Now() < end) engine_->RunFrame();
 }
 
 bool Harness::RunUntil(const std::function<bool()>& pred, double maxSeconds) {
-  double end = engine_->time().unscaledTime + maxSeconds;
+  double end = clock_->Now() + maxSeconds;
   while (!pred()) {
-    if (engine_->time().unscaledTime >= end) return false;
+    if (clock_->Now() >= end) return false;
     engine_->RunFrame();
   }
   return true;

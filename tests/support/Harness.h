@@ -51,9 +51,10 @@ class Harness {
   bool PressButton(std::string_view name);
 
   void RunFrames(int n);
-  // Runs frames until `seconds` of real (unscaled) time have passed.
+  // Runs frames until `seconds` of the clock's real time have passed (they pass while the game
+  // is paused too, when its unscaled time stands still).
   void RunSeconds(double seconds);
-  // Runs frames until `pred` holds, for at most `maxSeconds` of real time; true when it held.
+  // Runs frames until `pred` holds, for at most `maxSeconds` of the clock's time; true when it held.
   bool RunUntil(const std::function<bool()>& pred, double maxSeconds = 60.0);
 
   // Log lines written while the harness ran, newest last.

@@ -13,4 +13,16 @@ ServicesFixture::~ServicesFixture() {
   h_.engine().Provide<sdk::Services>(nullptr);
 }
 
+AdNetworksFixture::AdNetworksFixture(Harness& h, ServicesFixture& services, const device::Device* device,
+                                     sdk::AdNetworksConfig config)
+    : h_(h), networks_(std::make_unique<sdk::AdNetworks>(services.services(), device, std::move(config))) {
+  h.engine().Provide<sdk::AdNetworks>(networks_.get());
+  sdk::PauseBehindFullScreenAds(h.engine(), *networks_);
+}
+
+AdNetworksFixture::~AdNetworksFixture() {
+  networks_->SetScreenCoverListener({});
+  h_.engine().Provide<sdk::AdNetworks>(nullptr);
+}
+
 }  // namespace testing_support

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/sdk/AdNetworks.h"
 #include "platform/sdk/Services.h"
 #include "tests/support/Harness.h"
 
@@ -22,6 +23,21 @@ class ServicesFixture {
   Harness& h_;
   std::unique_ptr<sdk::Services> services_;
   sdk::ServicesSystem* system_;
+};
+
+// Both simulated ad networks on the services of a fixture, provided to the harness's engine and
+// wired as the game host wires them: a full-screen ad pauses the engine until it closes.
+// Destroy it before the services fixture (declare it after).
+class AdNetworksFixture {
+ public:
+  AdNetworksFixture(Harness& h, ServicesFixture& services, const device::Device* device, sdk::AdNetworksConfig config);
+  ~AdNetworksFixture();
+
+  sdk::AdNetworks& networks() { return *networks_; }
+
+ private:
+  Harness& h_;
+  std::unique_ptr<sdk::AdNetworks> networks_;
 };
 
 }  // namespace testing_support
