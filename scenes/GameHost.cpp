@@ -1,5 +1,7 @@
 #include "scenes/GameHost.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 
 #include "platform/anim/AnimationSystem.h"
@@ -37,9 +39,15 @@ content::Content GameHost::LoadCheckedContent(const std::string& folder) {
 
 GameHost::GameHost(const Options& options, content::Content content)
     : device_(options.device),
-      db_(storage::PrefsPath(options.dataDir)),
+      db_(storage::PrefsPath(options.dataDir),
+          [this](const std::string& m) {
+            // Reported at once and counted, so that the command that ran the game exits non-zero.
+            std::fprintf(stderr, "settings: %s\n", m.c_str());
+            ++storageProblems_;
+          }),
       prefs_(db_, storage::SqliteSettingsStore::kGame),
       defaultPrefs_(db_, storage::SqliteSettingsStore::kDefault) {
+  storageProblems_ = 0;  // a damaged file moved aside on open is told, not counted: play goes on
   std::unique_ptr<engine::Clock> clock;
   if (options.virtualClock) clock = std::make_unique<engine::VirtualClock>(1.0 / 60.0);
   else clock = std::make_unique<engine::WallClock>();
@@ -50,8 +58,12 @@ GameHost::GameHost(const Options& options, content::Content content)
   engine_->Provide<device::Device>(&device_);
   engine_->AddSystem<device::DeviceSystem>(*engine_, device_);
   // Throws sdk::ServicesConfigError naming the file and the field when the file is broken.
+  // Without a file of its own the game takes the content folder's services.json.
+  std::string servicesFile = options.servicesFile;
+  if (servicesFile.empty() && !content.folder.empty() && std::filesystem::exists(content.folder + "/services.json"))
+    servicesFile = content.folder + "/services.json";
   sdk::ServicesConfig services =
-      options.servicesFile.empty() ? sdk::ServicesConfig::Default() : sdk::ServicesConfig::Load(options.servicesFile);
+      servicesFile.empty() ? sdk::ServicesConfig::Default() : sdk::ServicesConfig::Load(servicesFile);
   services_ = std::make_unique<sdk::Services>(std::move(services), defaultPrefs_, options.dataDir);
   ads_ = std::make_unique<sdk::AdNetworks>(*services_, &device_);
   engine_->Provide<sdk::Services>(services_.get());

@@ -30,7 +30,7 @@ class GameHost {
     device::DeviceProfile device = device::DeviceProfile::FromHost();
     bool virtualClock = true;
     uint64_t seed = 1;
-    // The simulated outside services and ad networks; empty: the shipped content/services.json.
+    // The simulated outside services and ad networks; empty: services.json of the content folder.
     std::string servicesFile;
   };
   // Throws std::runtime_error naming the problem when the content is broken.
@@ -44,14 +44,18 @@ class GameHost {
   storage::SettingsStore& defaultPrefs() { return defaultPrefs_; }
   sdk::Services& services() { return *services_; }
   sdk::AdNetworks& adNetworks() { return *ads_; }
+  // Problems the save reported after it opened (failed writes).
+  int storageProblems() const { return storageProblems_; }
   // Loads scene 0 at the end of the next frame.
   void Boot() { engine_->LoadScene(0); }
 
-  // The shipped content, checked; throws with every problem listed when it is broken.
+  // The content of `folder` (default: content::DefaultFolder()), checked; throws with every
+  // problem listed when it is broken.
   static content::Content LoadCheckedContent(const std::string& folder = content::DefaultFolder());
 
  private:
   device::Device device_;
+  int storageProblems_ = 0;
   storage::SqliteDatabase db_;
   storage::SqliteSettingsStore prefs_;
   storage::SqliteSettingsStore defaultPrefs_;

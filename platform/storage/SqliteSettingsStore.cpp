@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -29,8 +30,14 @@ bool ExecOk(sqlite3* db, const char* sql, std::string& error) {
 }
 }  // namespace
 
-SqliteDatabase::SqliteDatabase(std::string path, std::function<void(const std::string&)> onProblem)
-    : path_(std::move(path)), onProblem_(std::move(onProblem)) {
+SqliteDatabase::SqliteDatabase(std::string path, std::function<void(const std::string&)> onProblem, OpenMode mode)
+    : path_(std::move(path)), onProblem_(std::move(onProblem)), mode_(mode) {
+  if (mode_ == OpenMode::ReadOnly) {
+    std::string error;
+    if (TryOpen(error)) return;
+    Close();
+    throw std::runtime_error("cannot read settings file " + path_ + ": " + error);
+  }
   std::error_code ec;
   fs::path parent = fs::path(path_).parent_path();
   if (!parent.empty()) fs::create_directories(parent, ec);
@@ -63,15 +70,33 @@ SqliteDatabase::SqliteDatabase(std::string path, std::function<void(const std::s
 SqliteDatabase::~SqliteDatabase() { Close(); }
 
 bool SqliteDatabase::TryOpen(std::string& error) {
-  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                           nullptr);
+  bool readOnly = mode_ == OpenMode::ReadOnly;
+  int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_FULLMUTEX;
+  std::string name = path_;
+  if (readOnly && !fs::exists(path_ + "-wal")) {
+    // No writer has the file open and nothing waits in its log: read the file as it stands,
+    // so that reading leaves no -wal or -shm file behind.
+    flags |= SQLITE_OPEN_URI;
+    name = "file:";
+    for (unsigned char ch : path_) {
+      if (std::isalnum(ch) || ch == '/' || ch == '.' || ch == '-' || ch == '_') {
+        name += char(ch);
+      } else {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%%%02X", ch);
+        name += hex;
+      }
+    }
+    name += "?immutable=1";
+  }
+  int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     return false;
   }
   sqlite3_busy_timeout(db_, 2000);
-  if (!ExecOk(db_, "PRAGMA journal_mode=WAL;", error)) return false;
-  if (!ExecOk(db_, "PRAGMA synchronous=FULL;", error)) return false;
+  if (!readOnly && !ExecOk(db_, "PRAGMA journal_mode=WAL;", error)) return false;
+  if (!readOnly && !ExecOk(db_, "PRAGMA synchronous=FULL;", error)) return false;
   // quick_check reads every page: a torn or overwritten file shows up here, not mid-game.
   sqlite3_stmt* check = nullptr;
   if (sqlite3_prepare_v2(db_, "PRAGMA quick_check;", -1, &check, nullptr) != SQLITE_OK) {
@@ -87,7 +112,7 @@ bool SqliteDatabase::TryOpen(std::string& error) {
     error = verdict;
     return false;
   }
-  if (!ExecOk(db_, kSchema, error)) return false;
+  if (!readOnly && !ExecOk(db_, kSchema, error)) return false;
   // The table must have the columns this code writes.
   sqlite3_stmt* probe = nullptr;
   if (sqlite3_prepare_v2(db_, "SELECT ns, key, type, ival, fval, sval FROM prefs LIMIT 0;", -1, &probe, nullptr) !=

@@ -20,10 +20,15 @@ namespace storage {
 // The save file inside a data folder.
 inline std::string PrefsPath(const std::string& dataDir) { return dataDir + "/prefs.sqlite"; }
 
+// ReadOnly opens an existing file for reading only: it creates nothing (no folder, no file, no
+// table), never moves a file aside, and throws naming the file when it cannot be read.
+enum class OpenMode { ReadWrite, ReadOnly };
+
 class SqliteDatabase {
  public:
   // Opens or creates the file. `onProblem` hears about a file that had to be moved aside.
-  explicit SqliteDatabase(std::string path, std::function<void(const std::string&)> onProblem = {});
+  explicit SqliteDatabase(std::string path, std::function<void(const std::string&)> onProblem = {},
+                          OpenMode mode = OpenMode::ReadWrite);
   ~SqliteDatabase();
   SqliteDatabase(const SqliteDatabase&) = delete;
   SqliteDatabase& operator=(const SqliteDatabase&) = delete;
@@ -47,6 +52,7 @@ class SqliteDatabase {
   std::string path_;
   std::string movedAside_;
   std::function<void(const std::string&)> onProblem_;
+  OpenMode mode_ = OpenMode::ReadWrite;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* read_ = nullptr;
   sqlite3_stmt* write_ = nullptr;
