@@ -55,6 +55,7 @@ struct SimSettings {
   std::string revive = "video";
   int startLevel = 0;         // 0: the saved level
   std::string mission;        // AREA:N[:bonus]; empty: the level order's missions
+  bool throwaway = false;     // dataDir is a folder of the run's own, removed after it
 };
 // Plays the levels with the bot; returns the exit status.
 int RunSim(const SimSettings& settings);

@@ -105,8 +105,16 @@ MissionDataSets ParseMission(const std::string& text, const content::Content& c)
     throw UsageError("--mission " + text + ": the content in " + c.folder + " has no such " +
                      (set.IsBounsMission ? "bonus mission" : "mission") + " (" + have + ")");
   }
-  if (parts.size() == 3 && lower(parts[2]) == "bonus")
-    set.BonusMissionType = m->chickens.empty() ? BonusItemType::Target : BonusItemType::Chicken;
+  if (parts.size() == 3) {
+    // A bonus mission is played as the kind of items it holds.
+    BonusItemType holds = m->chickens.empty() ? BonusItemType::Target : BonusItemType::Chicken;
+    if (lower(parts[2]) == "bonus") set.BonusMissionType = holds;
+    else if (set.BonusMissionType != holds)
+      throw UsageError("--mission " + text + ": that bonus mission (\"" + m->name + "\") holds " +
+                       (holds == BonusItemType::Chicken ? "chickens" : "targets") + "; write " + parts[0] + ":" + parts[1] +
+                       ":" + (holds == BonusItemType::Chicken ? "chicken" : "target") + " or " + parts[0] + ":" + parts[1] +
+                       ":bonus");
+  }
   set.MissionName = m->name;
   return set;
 }
@@ -300,6 +308,7 @@ int RunSim(const SimSettings& args) {
     content.game.orders = {MissionSetTypes{{set}}};
     content.game.repeating = {set};
   }
+  if (args.throwaway) std::fprintf(stderr, "archery sim: playing on a throwaway save (give --data-dir to keep the progress)\n");
   int exitCode = 0;
   scenes::GameHost::Options host;
   host.dataDir = args.dataDir;
@@ -414,7 +423,7 @@ void AddSimCommand(CLI::App& app, Options& options) {
     char folder[] = "/tmp/archery-sim-XXXXXX";
     if (!mkdtemp(folder)) throw std::runtime_error("cannot make a folder for a throwaway save");
     s.dataDir = folder;
-    std::fprintf(stderr, "archery sim: playing on a throwaway save (give --data-dir to keep the progress)\n");
+    s.throwaway = true;
     auto cleanUp = [&] {
       std::error_code ec;
       std::filesystem::remove_all(folder, ec);

@@ -4,7 +4,8 @@
 // or a chicken still walking), puts a finger on the screen (which draws the
 // bow), drags the weapon camera until the aim marker sits on the target, keeps holding past
 // the shot gate's hold count, lifts the finger, waits for the bow to be ready again, and
-// repeats until the archer moves on. It also presses the screen's buttons by name.
+// repeats until the archer moves on. It also presses the screen's buttons by name, and on the
+// lose screen takes the revive its policy allows (TakeRevive).
 //
 // Drive it once per frame with Tick() before the engine's frame, or let it run the engine
 // itself (RunUntil and the helpers built on it). `archery sim` and the game tests play with it.

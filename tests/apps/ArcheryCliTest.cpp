@@ -126,6 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"BadRevive", "sim --levels 1 --revive maybe --data-dir {dir}", 2, "--revive must be free, video or never"},
         BadCase{"MissionOfNoArea", "sim --levels 1 --mission Mars:1 --data-dir {dir}", 2, "names no area"},
         BadCase{"MissionThatDoesNotExist", "sim --levels 1 --mission Jungle:99 --data-dir {dir}", 2, "has no such mission"},
+        BadCase{"MissionOfTheWrongBonusKind", "sim --levels 1 --mission Jungle:0:chicken --data-dir {dir}", 2,
+                "holds targets; write Jungle:0:target or Jungle:0:bonus"},
         BadCase{"ResetWithoutYes", "prefs reset --data-dir {dir}", 2, "add --yes", true},
         BadCase{"BadType", "prefs set Gold_ 5 --type bool --data-dir {dir}", 2, "--type must be int, float or string, not 'bool'"},
         BadCase{"NotAnInteger", "prefs set Gold_ 5x --type int --data-dir {dir}", 2, "'5x' is not a 32-bit integer"},
@@ -401,23 +403,41 @@ TEST_F(Cli, SimReportsALevelItCannotGetPast) {
   EXPECT_FALSE(fs::exists(home)) << "a designer's run plays on a throwaway save";
 }
 
-TEST_F(Cli, SimWithoutRevivesLosesAtTheFirstFailure) {
-  // The first loss ever offers only the free revive, so it is taken; after it, none.
+// Two losses of a level that cannot be won, under each revive policy: the revives taken on the
+// first loss ever (only the free revive is offered, and it is the lose screen's one way out)
+// and on the second (only the rewarded video's).
+struct ReviveCase {
+  const char* policy;
+  bool videoRevive;  // taken on the second loss
+};
+class SimRevives : public Cli, public ::testing::WithParamInterface<ReviveCase> {};
+
+TEST_P(SimRevives, TheBotRevivesAsItsPolicySays) {
   fs::path content = dir / "content";
   fs::create_directories(dir);
   fs::copy(ARCHERY_CONTENT_DIR, content, fs::copy_options::recursive);
   nlohmann::json game = nlohmann::json::parse(std::ifstream(content / "game.json"));
   game["startingArrows"] = 1;
   std::ofstream(content / "game.json") << game.dump();
-  Outcome sim = Archery("sim --levels 2 --revive never --mission Jungle:1 --content '" + content.string() + "'" + D());
+  Outcome sim = Archery(std::string("sim --levels 2 --revive ") + GetParam().policy + " --mission Jungle:1 --content '" +
+                        content.string() + "'" + D());
   EXPECT_EQ(sim.status, 0) << sim.out;
   std::vector<std::string> lines = Lines(sim.out);
   ASSERT_EQ(lines.size(), 3u) << sim.out;
   EXPECT_NE(lines[0].find("lost"), std::string::npos) << lines[0];
   EXPECT_NE(lines[0].find("revived 1"), std::string::npos) << lines[0];
   EXPECT_NE(lines[1].find("lost"), std::string::npos) << lines[1];
-  EXPECT_EQ(lines[1].find("revived"), std::string::npos) << lines[1];
-  EXPECT_NE(lines[1].find("out of arrows at point 2 of 3"), std::string::npos) << lines[1];
+  if (GetParam().videoRevive) {
+    EXPECT_NE(lines[1].find("revived 1"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("out of arrows at point 3 of 3"), std::string::npos) << lines[1];
+  } else {
+    EXPECT_EQ(lines[1].find("revived"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("out of arrows at point 2 of 3"), std::string::npos) << lines[1];
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Archery, SimRevives,
+                         ::testing::Values(ReviveCase{"never", false}, ReviveCase{"free", false}, ReviveCase{"video", true}),
+                         [](const auto& info) { return std::string(info.param.policy); });
 
 }  // namespace
