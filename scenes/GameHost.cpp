@@ -27,7 +27,9 @@ void InstallPlatform(engine::Engine& engine, device::Haptics& haptics, engine::R
 content::Content GameHost::LoadCheckedContent(const std::string& folder) {
   std::vector<content::ContentError> errors;
   content::Content c = content::Load(folder, errors);
-  content::Validate(c, errors);
+  // The cross-file checks only mean something for a folder that loaded.
+  bool noFolder = !errors.empty() && errors.front().field == "(folder)";
+  if (!noFolder) content::Validate(c, errors);
   if (!errors.empty()) {
     std::string all;
     for (auto& e : errors) all += "\n  " + e.ToString();

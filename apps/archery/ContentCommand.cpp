@@ -17,7 +17,9 @@ void AddContentCommand(CLI::App& app, Options& options) {
   check->callback([&options, folder] {
     std::vector<content::ContentError> errors;
     content::Content c = content::Load(*folder, errors);
-    content::Validate(c, errors);
+    // The cross-file checks only mean something for a folder that loaded.
+    bool noFolder = !errors.empty() && errors.front().field == "(folder)";
+    if (!noFolder) content::Validate(c, errors);
     for (auto& e : errors) std::printf("%s\n", e.ToString().c_str());
     if (!errors.empty()) {
       std::printf("%zu problem%s in %s\n", errors.size(), errors.size() == 1 ? "" : "s", folder->c_str());
