@@ -43,7 +43,8 @@ void AddPlayCommand(CLI::App& app, Options& options) {
   play->add_option("--services", args->servicesFile,
                    "Services file (JSON): how the outside services and ad networks behave; default: services.json of the content")
       ->check(CLI::ExistingFile);
-  play->add_option("--content", args->contentFolder, "Content folder; default: $ARCHERY_CONTENT, else the installed one");
+  play->add_option("--content", args->contentFolder, "Content folder; default: $ARCHERY_CONTENT, else the installed one")
+      ->type_name("DIR");
   play->callback([&options, args] {
     int demoLevels = int(ParseWhole("--demo-levels", args->demoLevels, 1, 1000000));
     double seconds = args->seconds.empty() ? 0 : ParseSeconds("--seconds", args->seconds);

@@ -394,11 +394,14 @@ void AddSimCommand(CLI::App& app, Options& options) {
   sim->add_flag("--json", raw->s.json, "One JSON object per level, then a summary object");
   sim->add_option("--services", raw->s.servicesFile, "Services file (JSON); default: services.json of the content")
       ->check(CLI::ExistingFile);
-  sim->add_option("--content", raw->s.contentFolder, "Content folder; default: $ARCHERY_CONTENT, else the installed one");
-  sim->add_option("--device", raw->s.deviceFile, "Device profile (JSON); default: this machine")->check(CLI::ExistingFile);
+  sim->add_option("--content", raw->s.contentFolder, "Content folder; default: $ARCHERY_CONTENT, else the installed one")
+      ->type_name("DIR");
+  sim->add_option("--device", raw->s.deviceFile, "Device profile (JSON); default: this machine")
+      ->check(CLI::ExistingFile);
   sim->add_option("--revive", raw->s.revive,
                   "Revives the bot takes: free (only the first loss's free one), video (also those paid by a rewarded "
                   "video) or never (none, but for the first loss's free one: that lose screen has no other way out)")
+      ->type_name("free|video|never")
       ->capture_default_str();
   sim->add_option("--start-level", raw->startLevel,
                   "Play from this level number (a throwaway save unless --data-dir is given)")

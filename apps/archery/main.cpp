@@ -19,12 +19,15 @@ int main(int argc, char** argv) {
   CLI::App app{"Archery: a 3D archery shooter, its headless simulator and its tools"};
   app.require_subcommand(1);
   app.fallthrough();
+  app.footer("Exit status: 0 done; 1 the command ran and failed; 2 the command line is wrong (nothing was done).");
   app.set_version_flag("--version", std::string("archery ") + ARCHERY_VERSION + " (commit " + ARCHERY_COMMIT + ")",
                        "Print the version and the commit it was built from");
   app::Options options;
   options.dataDir = app::DefaultDataDir();
   options.dataDirOption =
-      app.add_option("--data-dir", options.dataDir, "Folder of the save and the event log")->capture_default_str();
+      app.add_option("--data-dir", options.dataDir, "Folder of the save and the event log")
+          ->type_name("DIR")
+          ->capture_default_str();
   app::AddPrefsCommand(app, options);
   app::AddPlayCommand(app, options);
   app::AddContentCommand(app, options);
