@@ -5,5 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 archery_install_packages
-archery_build release archery >/dev/null
+echo "Building the game (release preset; the first build takes a few minutes)..."
+archery_build release archery
 exec ./build/release/apps/archery/archery play "$@"

@@ -1,5 +1,7 @@
 #include "scenes/GameHost.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 
 #include "platform/anim/AnimationSystem.h"
@@ -25,7 +27,9 @@ void InstallPlatform(engine::Engine& engine, device::Haptics& haptics, engine::R
 content::Content GameHost::LoadCheckedContent(const std::string& folder) {
   std::vector<content::ContentError> errors;
   content::Content c = content::Load(folder, errors);
-  content::Validate(c, errors);
+  // The cross-file checks only mean something for a folder that loaded.
+  bool noFolder = !errors.empty() && errors.front().field == "(folder)";
+  if (!noFolder) content::Validate(c, errors);
   if (!errors.empty()) {
     std::string all;
     for (auto& e : errors) all += "\n  " + e.ToString();
@@ -51,8 +55,12 @@ GameHost::GameHost(const Options& options, content::Content content)
   engine_->Provide<device::Device>(&device_);
   engine_->AddSystem<device::DeviceSystem>(*engine_, device_);
   // Throws sdk::ServicesConfigError naming the file and the field when the file is broken.
+  // Without a file of its own the game takes the content folder's services.json.
+  std::string servicesFile = options.servicesFile;
+  if (servicesFile.empty() && !content.folder.empty() && std::filesystem::exists(content.folder + "/services.json"))
+    servicesFile = content.folder + "/services.json";
   sdk::ServicesConfig services =
-      options.servicesFile.empty() ? sdk::ServicesConfig::Default() : sdk::ServicesConfig::Load(options.servicesFile);
+      servicesFile.empty() ? sdk::ServicesConfig::Default() : sdk::ServicesConfig::Load(servicesFile);
   services_ = std::make_unique<sdk::Services>(std::move(services), defaultPrefs_, options.dataDir);
   ads_ = std::make_unique<sdk::AdNetworks>(*services_, &device_);
   engine_->Provide<sdk::Services>(services_.get());

@@ -34,7 +34,7 @@ class GameHost {
     device::DeviceProfile device = device::DeviceProfile::FromHost();
     bool virtualClock = true;
     uint64_t seed = 1;
-    // The simulated outside services and ad networks; empty: the shipped content/services.json.
+    // The simulated outside services and ad networks; empty: services.json of the content folder.
     std::string servicesFile;
   };
   // Throws std::runtime_error naming the problem when the content is broken, when the save
@@ -56,7 +56,8 @@ class GameHost {
   bool storeFailed() const { return db_.writeFailures() > 0 || db_.readFailures() > 0; }
   std::string storeError() const;
 
-  // The shipped content, checked; throws with every problem listed when it is broken.
+  // The content of `folder` (default: content::DefaultFolder()), checked; throws with every
+  // problem listed when it is broken.
   static content::Content LoadCheckedContent(const std::string& folder = content::DefaultFolder());
 
  private:

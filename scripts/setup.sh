@@ -3,10 +3,10 @@
 # are missing, then configures and builds the given CMake preset.
 set -euo pipefail
 
+# Only what the build uses (the window's libraries come with the window).
 PACKAGES=(
   g++ cmake ninja-build pkg-config
-  libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev libglm-dev
-  libsdl2-dev libgl-dev libcli11-dev libstb-dev fonts-dejavu-core
+  libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev libglm-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 
@@ -31,6 +31,7 @@ archery_install_packages() {
 }
 
 # archery_build PRESET [TARGET...]: configures and builds the preset (only the targets given).
+# The build prints its progress ([done/total] per step); the configure step only its problems.
 archery_build() {
   local preset=$1
   shift

@@ -43,11 +43,11 @@ void AddEventsCommand(CLI::App& app, Options& options) {
   CLI::App* events = app.add_subcommand("events", "Print the event log of the simulated services: <data dir>/events.jsonl, one JSON record per line (--data-dir DIR picks the folder)");
   events->add_flag("--follow,-f", *follow, "Keep printing new records until interrupted");
   events->callback([&options, follow] {
-    std::string path = sdk::EventLog::FileIn(options.dataDir);
+    std::string path = sdk::EventLog::FileIn(CheckedDataDir(options));
     if (!std::filesystem::exists(path)) {
       std::fprintf(stderr, "archery events: no event log at %s: the services have recorded nothing in this data folder yet\n",
                    path.c_str());
-      options.exitCode = 1;
+      options.exitCode = kExitFailure;
       return;
     }
     std::streamoff offset = PrintFrom(path, 0);

@@ -102,23 +102,8 @@ SqliteDatabase::Trouble SqliteDatabase::TryOpen(int remainingMs, std::string& er
   };
   bool writing = access_ == Access::ReadWrite;
   int flags = (writing ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_FULLMUTEX;
-  int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
-  if (rc != SQLITE_OK) return classify(rc);
-  sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, remainingMs > 0 ? remainingMs : 0);
-  if (writing) {
-    if ((rc = Exec(db_, "PRAGMA journal_mode=WAL;", error)) != SQLITE_OK) return classify(rc);
-    if (sqlite3_db_readonly(db_, "main") == 1) {
-      error = "the file is read-only, so no progress could be saved";
-      return Trouble::Other;
-    }
-    if ((rc = Exec(db_, "PRAGMA synchronous=FULL;", error)) != SQLITE_OK) return classify(rc);
-  } else if (int first = Exec(db_, "SELECT count(*) FROM sqlite_master;", error);
-             (first & 0xff) == SQLITE_READONLY || (first & 0xff) == SQLITE_CANTOPEN) {
-    // A WAL file in a folder this process cannot write: its shared-memory file cannot be made,
-    // and no writer can be at work there either, so the file is read as it stands.
-    Close();
-    error.clear();
+  // The file read as it stands, with no -wal or -shm made beside it.
+  auto openImmutable = [&]() {
     std::string uri = "file:";
     for (char c : path_) {
       if (c == '%' || c == '?' || c == '#') {
@@ -130,7 +115,29 @@ SqliteDatabase::Trouble SqliteDatabase::TryOpen(int remainingMs, std::string& er
       }
     }
     uri += "?immutable=1";
-    if ((rc = sqlite3_open_v2(uri.c_str(), &db_, flags | SQLITE_OPEN_URI, nullptr)) != SQLITE_OK) return classify(rc);
+    return sqlite3_open_v2(uri.c_str(), &db_, flags | SQLITE_OPEN_URI, nullptr);
+  };
+  // A reader of a file whose log is empty (no writer at work, nothing waiting to be applied)
+  // reads it as it stands, so looking at a save leaves the folder as it was.
+  bool asItStands = !writing && !Exists(path_ + "-wal");
+  int rc = asItStands ? openImmutable() : sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
+  if (rc != SQLITE_OK) return classify(rc);
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, remainingMs > 0 ? remainingMs : 0);
+  if (writing) {
+    if ((rc = Exec(db_, "PRAGMA journal_mode=WAL;", error)) != SQLITE_OK) return classify(rc);
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+      error = "the file is read-only, so no progress could be saved";
+      return Trouble::Other;
+    }
+    if ((rc = Exec(db_, "PRAGMA synchronous=FULL;", error)) != SQLITE_OK) return classify(rc);
+  } else if (int first = asItStands ? SQLITE_OK : Exec(db_, "SELECT count(*) FROM sqlite_master;", error);
+             (first & 0xff) == SQLITE_READONLY || (first & 0xff) == SQLITE_CANTOPEN) {
+    // A WAL file in a folder this process cannot write: its shared-memory file cannot be made,
+    // and no writer can be at work there either, so the file is read as it stands.
+    Close();
+    error.clear();
+    if ((rc = openImmutable()) != SQLITE_OK) return classify(rc);
     sqlite3_extended_result_codes(db_, 1);
   } else {
     error.clear();

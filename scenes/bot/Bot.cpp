@@ -203,6 +203,32 @@ bool Bot::PlayRoute(double maxSeconds) {
       maxSeconds);
 }
 
+bool ParseRevive(std::string_view text, Revive& out) {
+  if (text == "never") out = Revive::Never;
+  else if (text == "free") out = Revive::Free;
+  else if (text == "video") out = Revive::Video;
+  else return false;
+  return true;
+}
+
+bool Bot::TakeRevive() {
+  auto shown = [&](const char* name) {
+    engine::GameObject* g = engine_.Find(name);
+    return g && g->activeInHierarchy();
+  };
+  // The very first loss offers only the free revive: it is the lose screen's one way out, so
+  // even a bot that takes no revives presses it.
+  if (revive == Revive::Never || revivesTaken_ >= revivesPerLevel) {
+    if (!shown("BtnLoseRevive_free") || shown("BtnLoseNext")) return false;
+    return PressButton("BtnLoseRevive_free");
+  }
+  bool pressed = false;
+  if (shown("BtnLoseRevive_free")) pressed = PressButton("BtnLoseRevive_free");
+  else if (revive == Revive::Video && shown("BtnLoseRevive_ad")) pressed = PressButton("BtnLoseRevive_ad");
+  if (pressed) ++revivesTaken_;
+  return pressed;
+}
+
 bool Bot::PressButton(std::string_view name) {
   ui::UISystem* ui = engine_.GetSystem<ui::UISystem>();
   return ui && ui->PressButton(name);

@@ -4,7 +4,8 @@
 // or a chicken still walking), puts a finger on the screen (which draws the
 // bow), drags the weapon camera until the aim marker sits on the target, keeps holding past
 // the shot gate's hold count, lifts the finger, waits for the bow to be ready again, and
-// repeats until the archer moves on. It also presses the screen's buttons by name.
+// repeats until the archer moves on. It also presses the screen's buttons by name, and on the
+// lose screen takes the revive its policy allows (TakeRevive).
 //
 // Drive it once per frame with Tick() before the engine's frame, or let it run the engine
 // itself (RunUntil and the helpers built on it). `archery sim` and the game tests play with it.
@@ -21,6 +22,12 @@ class ControllerManager;
 
 namespace bot {
 
+// Which revive the bot takes on the lose screen: none, only the free one offered on the very
+// first loss, or also the one paid by a rewarded video (what a player who wants to go on does).
+enum class Revive { Never, Free, Video };
+// "never", "free", "video"; false for any other text.
+bool ParseRevive(std::string_view text, Revive& out);
+
 class Bot {
  public:
   Bot(engine::Engine& engine, input::ScriptedInputSource& finger);
@@ -35,6 +42,16 @@ class Bot {
   int giveUpFrames = 900;        // lift the finger anyway after this long
   bool declineOffers = true;     // answer an offer panel that blocks play with its "no" button
   bool rewardItemsLast = true;   // bonus items: the ordinary ones first, as they end a point
+  Revive revive = Revive::Video;
+  int revivesPerLevel = 1;       // revives taken in one level before it is given up
+
+  // The level's start, for the revive count.
+  void NewLevel() { revivesTaken_ = 0; }
+  // On a shown lose screen: presses the revive button the policy takes, if it is offered and
+  // pressable and the level's revives are not used up. True when one was pressed; the video
+  // revive then plays a rewarded video, and the level goes on only when it is earned. The
+  // first loss ever offers nothing but the free revive, which is then pressed whatever the policy.
+  bool TakeRevive();
 
   // One frame of play: queues this frame's finger step. Call before each engine frame.
   void Tick();
@@ -73,6 +90,7 @@ class Bot {
   engine::Ref<BonusItemPartScript> bonusTarget_;
   int held_ = 0;
   int shots_ = 0;
+  int revivesTaken_ = 0;
 };
 
 }  // namespace bot

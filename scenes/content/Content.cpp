@@ -2,6 +2,7 @@
 
 #include "platform/anim/AnimationLibrary.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -555,6 +556,13 @@ Content Load(const std::string& folder, std::vector<ContentError>& errors) {
   Content c;
   c.folder = folder;
   std::error_code ec;
+  if (folder.empty()) {
+    std::string tried;
+    for (const std::string& f : CandidateFolders()) tried += (tried.empty() ? "" : ", ") + f;
+    errors.push_back({"(content)", "(folder)",
+                      "no content folder found (looked in " + tried + "); pass --content DIR or set ARCHERY_CONTENT"});
+    return c;
+  }
   if (!fs::is_directory(folder, ec)) {
     errors.push_back({folder, "(folder)", "is not a content folder"});
     return c;
@@ -602,6 +610,56 @@ void Validate(const Content& c, std::vector<ContentError>& errors) {
   for (const auto& [path, m] : c.resources) CheckMission(m, "", errors);
 }
 
-std::string DefaultFolder() { return ARCHERY_CONTENT_DIR; }
+namespace {
+bool IsContentFolder(const fs::path& p) {
+  std::error_code ec;
+  return !p.empty() && fs::is_regular_file(p / "game.json", ec);
+}
+
+// The folder of the running executable, or empty where /proc is not there.
+fs::path ExecutableFolder() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : exe.parent_path();
+}
+
+// A build tree holds a file naming the source tree's content folder, written when the build
+// is configured, so that the game and the tests run from the build tree find it.
+fs::path FromBuildTreeMarker(const fs::path& exeDir) {
+  fs::path dir = exeDir;
+  for (int up = 0; up < 5 && !dir.empty(); ++up, dir = dir.parent_path()) {
+    std::ifstream marker(dir / kBuildTreeMarker);
+    std::string line;
+    if (marker && std::getline(marker, line) && !line.empty()) return fs::path(line);
+    if (dir == dir.parent_path()) break;
+  }
+  return {};
+}
+}  // namespace
+
+std::vector<std::string> CandidateFolders() {
+  std::vector<std::string> out;
+  if (const char* env = std::getenv("ARCHERY_CONTENT"); env && *env) out.emplace_back(env);
+  fs::path exeDir = ExecutableFolder();
+  if (!exeDir.empty()) {
+    out.push_back((exeDir / "content").string());
+    out.push_back((exeDir.parent_path() / "share" / "archery" / "content").lexically_normal().string());
+    if (fs::path marked = FromBuildTreeMarker(exeDir); !marked.empty()) out.push_back(marked.string());
+  }
+  std::string dataDirs = "/usr/local/share:/usr/share";
+  if (const char* x = std::getenv("XDG_DATA_DIRS"); x && *x) dataDirs = x;
+  std::stringstream list(dataDirs);
+  for (std::string d; std::getline(list, d, ':');)
+    if (!d.empty()) out.push_back((fs::path(d) / "archery" / "content").string());
+  return out;
+}
+
+std::string DefaultFolder() {
+  // $ARCHERY_CONTENT is taken as given, so that a wrong one is reported rather than skipped.
+  if (const char* env = std::getenv("ARCHERY_CONTENT"); env && *env) return env;
+  for (const std::string& c : CandidateFolders())
+    if (IsContentFolder(c)) return c;
+  return {};
+}
 
 }  // namespace content

@@ -176,7 +176,14 @@ Content Load(const std::string& folder, std::vector<ContentError>& errors);
 // repeating list are not empty, route points that hold enemies carry point data.
 void Validate(const Content& c, std::vector<ContentError>& errors);
 
-// The shipped content folder.
+// The content folder when none is given: $ARCHERY_CONTENT, else beside the executable
+// (<exe dir>/content, <exe dir>/../share/archery/content), else the source tree's folder named
+// by a build tree's marker file, else <dir>/archery/content for each folder of
+// $XDG_DATA_DIRS (default /usr/local/share:/usr/share). Empty when none holds game.json.
 std::string DefaultFolder();
+// The folders DefaultFolder tries, in order, for messages that say where it looked.
+std::vector<std::string> CandidateFolders();
+// The marker file's name: one line, the path of a content folder.
+inline constexpr const char* kBuildTreeMarker = "archery-content-folder.txt";
 
 }  // namespace content

@@ -1,5 +1,6 @@
 #include "scenes/level/ControllerScene.h"
 
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -59,18 +60,20 @@ namespace {
 
 // The enemy's alert pose and hit flinch, the win screen's entrance (which starts the reward
 // box), the multiplier needle's sweep with its segment events, the chest and the counters
-// (content/animators/level.json).
-const anim::AnimationLibrary& LevelAnimators() {
-  static const anim::AnimationLibrary library = [] {
-    anim::AnimationLibrary lib;
-    anim::LoadResult r = lib.LoadFile(content::DefaultFolder() + "/animators/level.json");
-    if (!r) throw std::runtime_error(r.error);
-    return lib;
-  }();
-  return library;
+// (animators/level.json of the game's content folder), loaded once per folder.
+const anim::AnimationLibrary& LevelAnimators(engine::Engine& e) {
+  static std::map<std::string, anim::AnimationLibrary> byFolder;
+  const GameContext* ctx = e.Service<GameContext>();
+  std::string folder = ctx ? ctx->content.folder : content::DefaultFolder();
+  auto it = byFolder.find(folder);
+  if (it != byFolder.end()) return it->second;
+  anim::AnimationLibrary lib;
+  anim::LoadResult r = lib.LoadFile(folder + "/animators/level.json");
+  if (!r) throw std::runtime_error(r.error);
+  return byFolder.emplace(folder, std::move(lib)).first->second;
 }
 anim::Animator& AddAnimator(GameObject& go, const char* controller) {
-  return go.AddComponent<anim::Animator>(LevelAnimators().controller(controller));
+  return go.AddComponent<anim::Animator>(LevelAnimators(go.engine()).controller(controller));
 }
 
 struct LevelSounds {

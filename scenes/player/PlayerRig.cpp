@@ -1,5 +1,6 @@
 #include "scenes/player/PlayerRig.h"
 
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -39,6 +40,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIFactory.h"
 
+#include "scenes/GameContext.h"
 #include "scenes/content/Content.h"
 
 namespace scenes {
@@ -55,14 +57,17 @@ namespace {
 // The archer's and the bow's animation controllers (content/animators/archer.json). The draw
 // raises the arrow, string and aim events in order; the release raises the arrow's release at
 // once. Every state keys the spine so that the aim's bend starts from the animated pose.
-const anim::AnimationLibrary& RigAnimators() {
-  static const anim::AnimationLibrary library = [] {
-    anim::AnimationLibrary lib;
-    anim::LoadResult r = lib.LoadFile(content::DefaultFolder() + "/animators/archer.json");
-    if (!r) throw std::runtime_error(r.error);
-    return lib;
-  }();
-  return library;
+const anim::AnimationLibrary& RigAnimators(engine::Engine& e) {
+  // Loaded once per content folder: the game's own, or the shipped one for a rig without a game.
+  static std::map<std::string, anim::AnimationLibrary> byFolder;
+  const GameContext* ctx = e.Service<GameContext>();
+  std::string folder = ctx ? ctx->content.folder : content::DefaultFolder();
+  auto it = byFolder.find(folder);
+  if (it != byFolder.end()) return it->second;
+  anim::AnimationLibrary lib;
+  anim::LoadResult r = lib.LoadFile(folder + "/animators/archer.json");
+  if (!r) throw std::runtime_error(r.error);
+  return byFolder.emplace(folder, std::move(lib)).first->second;
 }
 
 struct RigSounds {
@@ -158,7 +163,7 @@ ui::CanvasGroup& EdgeGlow(engine::Engine& e, const char* name, GameObject* hud, 
 }  // namespace
 
 PlayerRig BuildPlayerRig(engine::Engine& e, Transform* parent, const PlayerRigSettings& s) {
-  const anim::AnimationLibrary& animators = RigAnimators();
+  const anim::AnimationLibrary& animators = RigAnimators(e);
   const RigSounds& sounds = Sounds();
   engine::PhysicsWorld::Of(e).IgnoreLayerCollision(kPlayerTriggerLayer, kArrowLayer);
 

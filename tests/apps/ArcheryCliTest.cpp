@@ -4,11 +4,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -23,11 +27,30 @@ using Outcome = testing_support::ProcessOutcome;
 // stdout and stderr together.
 Outcome Archery(const std::string& args) { return testing_support::RunProcess(std::string(ARCHERY_BIN) + " " + args + " 2>&1"); }
 
+std::vector<std::string> Lines(const std::string& s) {
+  std::vector<std::string> out;
+  std::istringstream in(s);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+// Every file and folder under `dir`, for checking that a command left a folder as it was.
+std::vector<std::string> Tree(const fs::path& dir) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  if (!fs::exists(dir, ec)) return out;
+  for (auto& e : fs::recursive_directory_iterator(dir)) out.push_back(fs::relative(e.path(), dir).string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 class Cli : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("archery-cli-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& ch : name)
+      if (ch == '/') ch = '_';
+    dir = fs::temp_directory_path() / ("archery-cli-" + std::to_string(getpid()) + "-" + name);
     fs::remove_all(dir);
   }
   void TearDown() override { fs::remove_all(dir); }
@@ -44,48 +67,178 @@ TEST_F(Cli, SetThenGetPrintsTheValue) {
   ASSERT_EQ(Archery("prefs set revenue_add 'a b' --type string" + D()).status, 0);
   Outcome list = Archery("prefs list" + D());
   EXPECT_EQ(list.out, "Gold_\tint\t500\n_Sound\tfloat\t0.5\nrevenue_add\tstring\ta b\n");
-  Outcome reset = Archery("prefs reset" + D());
-  EXPECT_EQ(reset.out, "reset 3 keys\n");
+  Outcome reset = Archery("prefs reset --yes" + D());
+  EXPECT_EQ(reset.out, "removed 3 keys (every key of namespace game) in " + dir.string() + "\n");
   EXPECT_EQ(Archery("prefs list" + D()).out, "");
 }
 
+// One command line that must be refused: the exit status (2 for a command line that is wrong,
+// 1 for a command that ran and failed), a phrase of the message, and whether a save exists
+// beforehand (holding Gold_ = 5). {dir} stands for the data folder, {content} for the shipped content.
 struct BadCase {
   const char* name;
   const char* args;
+  int status;
   const char* message;
+  bool withSave = false;
 };
 class CliErrors : public Cli, public ::testing::WithParamInterface<BadCase> {};
 
-TEST_P(CliErrors, ClearMessageAndNonZeroExit) {
-  Outcome r = Archery(std::string(GetParam().args) + D());
-  EXPECT_NE(r.status, 0);
-  EXPECT_NE(r.out.find(GetParam().message), std::string::npos) << r.out;
-  EXPECT_EQ(Archery("prefs list" + D()).out, "") << "a refused set writes nothing";
+TEST_P(CliErrors, ClearMessageTheRightExitStatusAndNothingWritten) {
+  const BadCase& c = GetParam();
+  if (c.withSave) ASSERT_EQ(Archery("prefs set Gold_ 5" + D()).status, 0);
+  std::vector<std::string> before = Tree(dir);
+  std::string args = std::regex_replace(c.args, std::regex("\\{dir\\}"), "'" + dir.string() + "'");
+  bool rootSaveBefore = fs::exists("/prefs.sqlite");
+  Outcome r = Archery(args);
+  EXPECT_EQ(r.status, c.status) << r.out;
+  EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+  EXPECT_EQ(Tree(dir), before) << "a refused command writes nothing";
+  EXPECT_EQ(fs::exists("/prefs.sqlite"), rootSaveBefore) << "nothing lands in the root folder";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Archery, CliErrors,
-    ::testing::Values(BadCase{"MissingKey", "prefs get Gold_", "no stored value for key 'Gold_'"},
-                      BadCase{"BadType", "prefs set Gold_ 5 --type bool", "unknown type 'bool'"},
-                      BadCase{"NotAnInteger", "prefs set Gold_ 5x --type int", "'5x' is not a 32-bit integer"},
-                      BadCase{"IntegerTooLarge", "prefs set Gold_ 4294967296", "is not a 32-bit integer"},
-                      BadCase{"NotAFloat", "prefs set _Sound loud --type float", "'loud' is not a number"},
-                      BadCase{"UnknownSubcommand", "prefs frobnicate", "A subcommand is required"},
-                      BadCase{"BadNamespace", "prefs --ns other list", "other"}),
+    ::testing::Values(
+        // The command line is wrong: 2.
+        BadCase{"UnknownCommand", "plya --data-dir {dir}", 2, "unknown command 'plya'; did you mean 'play'?"},
+        BadCase{"UnknownCommandFarFromAny", "frobnicate --data-dir {dir}", 2,
+                "unknown command 'frobnicate'; the commands are 'prefs', 'play', 'content', 'events', 'sim'"},
+        BadCase{"UnknownSubcommand", "--data-dir {dir} prefs lsit", 2, "unknown command 'prefs lsit'; did you mean 'prefs list'?"},
+        BadCase{"UnknownSubcommandAfterAnOption", "--data-dir {dir} prefs --ns game frobnicate", 2,
+                "unknown command 'prefs frobnicate'"},
+        BadCase{"NoCommand", "--data-dir {dir}", 2, "A subcommand is required"},
+        BadCase{"LevelsZero", "sim --levels 0 --data-dir {dir}", 2, "--levels must be a whole number from 1 to 1000000"},
+        BadCase{"LevelsNotANumber", "sim --levels many --data-dir {dir}", 2, "--levels must be a whole number from 1 to 1000000, not 'many'"},
+        BadCase{"LevelsFraction", "sim --levels 2.5 --data-dir {dir}", 2, "--levels must be a whole number"},
+        BadCase{"LevelsHuge", "sim --levels 99999999999999999999 --data-dir {dir}", 2, "--levels must be a whole number"},
+        BadCase{"LevelsMissing", "sim --data-dir {dir}", 2, "--levels is required"},
+        BadCase{"StartLevelZero", "sim --levels 1 --start-level 0 --data-dir {dir}", 2,
+                "--start-level must be a whole number from 1 to 1000000"},
+        BadCase{"DemoLevelsNegative", "play --demo-levels -3 --data-dir {dir}", 2, "--demo-levels must be a whole number"},
+        BadCase{"SecondsNan", "play --headless --seconds nan --data-dir {dir}", 2, "--seconds must be a number of seconds above 0"},
+        BadCase{"SecondsInf", "play --headless --seconds inf --data-dir {dir}", 2, "--seconds must be a number of seconds"},
+        BadCase{"SecondsNegative", "play --headless --seconds -1 --data-dir {dir}", 2, "--seconds must be a number of seconds"},
+        BadCase{"SecondsZero", "play --headless --seconds 0 --data-dir {dir}", 2, "--seconds must be a number of seconds"},
+        BadCase{"EmptyDataDirPrefs", "--data-dir '' prefs set Gold_ 1", 2, "--data-dir must name a folder"},
+        BadCase{"EmptyDataDirPlay", "--data-dir '' play --headless --seconds 1", 2, "--data-dir must name a folder"},
+        BadCase{"EmptyDataDirSim", "sim --levels 1 --data-dir ''", 2, "--data-dir must name a folder"},
+        BadCase{"EmptyDataDirEvents", "events --data-dir ''", 2, "--data-dir must name a folder"},
+        BadCase{"BadRevive", "sim --levels 1 --revive maybe --data-dir {dir}", 2, "--revive must be free, video or never"},
+        BadCase{"MissionOfNoArea", "sim --levels 1 --mission Mars:1 --data-dir {dir}", 2, "names no area"},
+        BadCase{"MissionThatDoesNotExist", "sim --levels 1 --mission Jungle:99 --data-dir {dir}", 2, "has no such mission"},
+        BadCase{"MissionOfTheWrongBonusKind", "sim --levels 1 --mission Jungle:0:chicken --data-dir {dir}", 2,
+                "holds targets; write Jungle:0:target or Jungle:0:bonus"},
+        BadCase{"ResetWithoutYes", "prefs reset --data-dir {dir}", 2, "add --yes", true},
+        BadCase{"BadType", "prefs set Gold_ 5 --type bool --data-dir {dir}", 2, "--type must be int, float or string, not 'bool'"},
+        BadCase{"NotAnInteger", "prefs set Gold_ 5x --type int --data-dir {dir}", 2, "'5x' is not a 32-bit integer"},
+        BadCase{"IntegerTooLarge", "prefs set Gold_ 4294967296 --data-dir {dir}", 2, "is not a 32-bit integer"},
+        BadCase{"NotAFloat", "prefs set _Sound loud --type float --data-dir {dir}", 2, "'loud' is not a number"},
+        BadCase{"BadNamespace", "prefs --ns other list --data-dir {dir}", 2, "other"},
+        // The command ran and failed: 1.
+        BadCase{"MissingKey", "prefs get Gems_ --data-dir {dir}", 1, "no stored value for key 'Gems_'", true},
+        BadCase{"NoSaveToRead", "prefs get Gold_ --data-dir {dir}", 1, "no save in"},
+        BadCase{"NoEventLog", "events --data-dir {dir}", 1, "no event log"},
+        BadCase{"PlayWithAMissingContentFolder", "play --headless --content /nonexistent/content --data-dir {dir}", 1,
+                "/nonexistent/content: (folder): is not a content folder"},
+        BadCase{"SimWithAMissingContentFolder", "sim --levels 1 --content /nonexistent/content --data-dir {dir}", 1,
+                "is not a content folder"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Cli, ReadOnlyCommandsOnAMissingFolderCreateNothing) {
+  struct Case {
+    const char* args;
+    int status;
+    const char* message;
+  };
+  for (const Case& c : {Case{"prefs list", 1, "no save in"}, Case{"prefs get Gold_", 1, "no save in"},
+                        Case{"prefs --ns default list", 1, "no save in"}, Case{"events", 1, "no event log"},
+                        Case{"prefs reset --yes --all", 0, "removed 0 keys: no save in"}}) {
+    Outcome r = Archery(std::string(c.args) + D());
+    EXPECT_EQ(r.status, c.status) << c.args << ": " << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << ": " << r.out;
+    EXPECT_FALSE(fs::exists(dir)) << c.args << " made the data folder";
+  }
+}
+
+TEST_F(Cli, ReadingASaveLeavesTheFolderAsItWas) {
+  ASSERT_EQ(Archery("prefs set Gold_ 7" + D()).status, 0);
+  std::vector<std::string> before = Tree(dir);
+  EXPECT_EQ(Archery("prefs list" + D()).out, "Gold_\tint\t7\n");
+  EXPECT_EQ(Archery("prefs get Gold_" + D()).out, "7\n");
+  EXPECT_EQ(Tree(dir), before) << "reading left a file behind (a -wal or -shm)";
+}
+
+TEST_F(Cli, ResetAsksForYesAndSaysHowManyKeysWent) {
+  ASSERT_EQ(Archery("prefs set Gold_ 7" + D()).status, 0);
+  ASSERT_EQ(Archery("prefs set _Level 3" + D()).status, 0);
+  ASSERT_EQ(Archery("prefs --ns default set IABTCF_gdprApplies 1" + D()).status, 0);
+  Outcome refused = Archery("prefs reset" + D());
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.out.find("prefs reset deletes every key of namespace game in " + dir.string() + "; add --yes"),
+            std::string::npos)
+      << refused.out;
+  EXPECT_EQ(Lines(Archery("prefs list" + D()).out).size(), 2u) << "a refused reset removes nothing";
+  Outcome game = Archery("prefs reset --yes" + D());
+  EXPECT_EQ(game.status, 0);
+  EXPECT_EQ(game.out.rfind("removed 2 keys (every key of namespace game)", 0), 0u) << game.out;
+  EXPECT_EQ(Archery("prefs --ns default list" + D()).out, "IABTCF_gdprApplies\tint\t1\n") << "the other namespace stays";
+  EXPECT_EQ(Archery("prefs reset --all --yes" + D()).out.rfind("removed 1 key (every key of the save)", 0), 0u);
+}
+
+// One shell word holding any text (tabs, newlines and control characters included).
+std::string ShellWord(const std::string& s) {
+  std::string out = "'";
+  for (char ch : s) out += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+  return out + "'";
+}
+
+TEST_F(Cli, ListQuotesKeysAndValuesThatWouldForgeLines) {
+  ASSERT_EQ(Archery("prefs set " + ShellWord("evil\tint\t9\nGold_") + " 1" + D()).status, 0);
+  ASSERT_EQ(Archery("prefs set note " + ShellWord("two\nlines\x01") + " --type string" + D()).status, 0);
+  ASSERT_EQ(Archery("prefs set quoted " + ShellWord("\"starts with a quote") + " --type string" + D()).status, 0);
+  ASSERT_EQ(Archery("prefs set plain " + ShellWord("a \"b\" c\\d") + " --type string" + D()).status, 0);
+  Outcome list = Archery("prefs list" + D());
+  EXPECT_EQ(list.out,
+            "\"evil\\tint\\t9\\nGold_\"\tint\t1\n"
+            "note\tstring\t\"two\\nlines\\x01\"\n"
+            "plain\tstring\ta \"b\" c\\d\n"
+            "quoted\tstring\t\"\\\"starts with a quote\"\n");
+  EXPECT_EQ(Archery("prefs get note" + D()).out, "two\nlines\x01\n") << "get prints the value as stored";
+}
+
+TEST_F(Cli, VersionNamesTheReleaseAndTheCommit) {
+  Outcome r = Archery("--version");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(std::regex_match(r.out, std::regex("archery [0-9]+\\.[0-9]+\\.[0-9]+ \\(commit ([0-9a-f]+(-modified)?|unknown)\\)\n")))
+      << r.out;
+}
+
 TEST_F(Cli, EverySubcommandAnswersHelp) {
-  for (const char* sub : {"", "prefs", "prefs list", "prefs get", "prefs set", "prefs reset", "play"}) {
+  for (const char* sub : {"", "prefs", "prefs list", "prefs get", "prefs set", "prefs reset", "play", "sim", "events",
+                          "content check"}) {
     Outcome r = Archery(std::string(sub) + " --help");
     EXPECT_EQ(r.status, 0) << sub;
     EXPECT_NE(r.out.find("Usage:"), std::string::npos) << sub;
   }
 }
 
-TEST_F(Cli, PlayHeadlessBootsTheFirstSceneAndExitsCleanly) {
+TEST_F(Cli, PlayHeadlessRunsUntilTheMainMenuIsOpen) {
+  Outcome r = Archery("play --headless" + D());
+  EXPECT_EQ(r.status, 0) << r.out;
+  std::vector<std::string> lines = Lines(r.out);
+  ASSERT_GE(lines.size(), 3u) << r.out;
+  EXPECT_EQ(lines[0].rfind("scene 0 Splash t=", 0), 0u) << r.out;
+  EXPECT_EQ(lines[lines.size() - 2].rfind("scene 1 MainMenu t=", 0), 0u) << r.out;
+  EXPECT_EQ(lines.back().rfind("stopped after", 0), 0u) << r.out;
+}
+
+TEST_F(Cli, PlayHeadlessForGivenSecondsStopsThen) {
   Outcome r = Archery("play --headless --seconds 1" + D());
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("scene 0 Splash t="), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("MainMenu"), std::string::npos) << "one second is not enough for the start-up: " << r.out;
+  EXPECT_NE(r.out.find("stopped after 1.0"), std::string::npos) << r.out;
 }
 
 TEST_F(Cli, PlayRefusesABrokenDeviceProfileNamingTheField) {
@@ -95,14 +248,10 @@ TEST_F(Cli, PlayRefusesABrokenDeviceProfileNamingTheField) {
   fputs("{\"systemMemoryMB\": \"lots\"}", out);
   fclose(out);
   Outcome r = Archery("play --headless --seconds 1 --device '" + f + "'" + D());
-  EXPECT_NE(r.status, 0);
+  EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("systemMemoryMB"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("phone.json"), std::string::npos) << r.out;
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(Cli, ContentCheckPassesOnShippedContentAndFailsOnABrokenCopyNamingFileAndField) {
   Outcome ok = Archery("content check");
@@ -120,21 +269,43 @@ TEST_F(Cli, ContentCheckPassesOnShippedContentAndFailsOnABrokenCopyNamingFileAnd
   EXPECT_NE(bad.out.find("missions.json: orders[0][10]"), std::string::npos) << bad.out;
 }
 
-}  // namespace
+TEST_F(Cli, ContentIsFoundThroughTheEnvironmentBeforeAnythingElse) {
+  fs::create_directories(dir);
+  Outcome r = testing_support::RunProcess("ARCHERY_CONTENT='" + dir.string() + "' " + ARCHERY_BIN + " content check 2>&1");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("game.json"), std::string::npos) << "the empty folder named by ARCHERY_CONTENT is the one read: " << r.out;
+}
 
-namespace {
+// An installed copy (binary and content under a fresh prefix) runs from any folder, with no
+// help from the source or the build tree.
+TEST_F(Cli, AnInstalledGameRunsFromAnyFolder) {
+  fs::path prefix = dir / "prefix";
+  Outcome install = testing_support::RunProcess("cmake --install '" + std::string(ARCHERY_BUILD_DIR) + "' --prefix '" +
+                                                prefix.string() + "' 2>&1");
+  ASSERT_EQ(install.status, 0) << install.out;
+  fs::path exe = prefix / "bin" / "archery";
+  ASSERT_TRUE(fs::exists(exe)) << install.out;
+  EXPECT_TRUE(fs::exists(prefix / "share" / "archery" / "content" / "game.json")) << install.out;
+  fs::path elsewhere = dir / "elsewhere";
+  fs::create_directories(elsewhere);
+  std::string run = "cd '" + elsewhere.string() + "' && env -u ARCHERY_CONTENT XDG_DATA_DIRS=/nonexistent '" + exe.string() + "' ";
+  Outcome check = testing_support::RunProcess(run + "content check 2>&1");
+  EXPECT_EQ(check.status, 0) << check.out;
+  EXPECT_NE(check.out.find("content ok: 9 areas"), std::string::npos) << check.out;
+  EXPECT_NE(check.out.find((prefix / "share" / "archery" / "content").string()), std::string::npos)
+      << "the installed content is the one read: " << check.out;
+  Outcome play = testing_support::RunProcess(run + "--data-dir '" + (dir / "data").string() + "' play --headless 2>&1");
+  EXPECT_EQ(play.status, 0) << play.out;
+  EXPECT_NE(play.out.find("scene 1 MainMenu"), std::string::npos) << play.out;
+}
 
 TEST_F(Cli, PlayWithoutAWindowLetsTheBotPlayOnASaveOfItsOwn) {
   Outcome r = Archery("play --demo-levels 1" + D());
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("the bot plays the first 1 levels headless"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("level   1  Jungle mission 0"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("level   1  Jungle mission 0 \"Tutorial\""), std::string::npos) << r.out;
   EXPECT_FALSE(fs::exists(dir / "prefs.sqlite")) << "the player's save is left alone";
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(Cli, LevelAdsReachTheSimulatedNetworks) {
   // Past the first levels' grace the win screen's next button asks for an interstitial, which
@@ -146,10 +317,6 @@ TEST_F(Cli, LevelAdsReachTheSimulatedNetworks) {
   EXPECT_NE(log.out.find(R"("placement":"OnWinNextButton")"), std::string::npos);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(Cli, TheSimulatorSaysNoToALevelStartOfferAndPlaysOn) {
   // With "ShowGetItem" 2 level 2 opens with an item offer that blocks play until answered.
   fs::create_directories(dir);
@@ -160,5 +327,118 @@ TEST_F(Cli, TheSimulatorSaysNoToALevelStartOfferAndPlaysOn) {
   EXPECT_EQ(sim.status, 0) << sim.out;
   EXPECT_NE(sim.out.find("played 2 of 2 levels: 2 won"), std::string::npos) << sim.out;
 }
+
+// The objects of a --json run: every stdout line parsed by the JSON library.
+std::vector<nlohmann::json> JsonLines(const std::string& out) {
+  std::vector<nlohmann::json> all;
+  for (const std::string& l : Lines(out)) all.push_back(nlohmann::json::parse(l));
+  return all;
+}
+
+TEST_F(Cli, SimJsonNamesEachMissionAndEndsWithASummary) {
+  // From level 2 of a kept save: levels 2 and 3, then the save holds level 4.
+  Outcome sim = testing_support::RunProcess(std::string(ARCHERY_BIN) + D() + " sim --levels 2 --start-level 2 --json 2>/dev/null");
+  ASSERT_EQ(sim.status, 0) << sim.out;
+  std::vector<nlohmann::json> objects = JsonLines(sim.out);
+  ASSERT_EQ(objects.size(), 3u) << sim.out;
+  EXPECT_EQ(objects[0]["level"], 2);
+  EXPECT_EQ(objects[0]["name"], "First Blood");
+  EXPECT_EQ(objects[0]["result"], "won");
+  EXPECT_TRUE(objects[0]["reason"].is_null());
+  EXPECT_EQ(objects[1]["level"], 3);
+  EXPECT_EQ(objects[1]["name"], "Crossing");
+  const nlohmann::json& summary = objects[2]["summary"];
+  EXPECT_EQ(summary["requested"], 2);
+  EXPECT_EQ(summary["played"], 2);
+  EXPECT_EQ(summary["won"], 2);
+  EXPECT_EQ(summary["lost"], 0);
+  EXPECT_EQ(summary["coins"], objects[0]["coins"].get<int>() + objects[1]["coins"].get<int>());
+  EXPECT_TRUE(summary["problem"].is_null());
+  EXPECT_EQ(Archery("prefs get _Level" + D()).out, "4\n") << "with --data-dir the progress is kept";
+}
+
+// A level that cannot be won (one arrow for a route of three enemies) stops the run after five
+// losses in a row, with a line naming the level, the mission and why; the mission's name is
+// escaped in the JSON, and the run, given no --data-dir, leaves the player's save alone.
+TEST_F(Cli, SimReportsALevelItCannotGetPast) {
+  fs::path content = dir / "content";
+  fs::create_directories(dir);
+  fs::copy(ARCHERY_CONTENT_DIR, content, fs::copy_options::recursive);
+  nlohmann::json game = nlohmann::json::parse(std::ifstream(content / "game.json"));
+  game["startingArrows"] = 1;
+  std::ofstream(content / "game.json") << game.dump();
+  fs::path levelFile = content / "resources" / "Levels" / "Level 1.json";
+  nlohmann::json level = nlohmann::json::parse(std::ifstream(levelFile));
+  const std::string name = "First \"Blood\"\tagain";
+  level["name"] = name;
+  std::ofstream(levelFile) << level.dump();
+
+  fs::path home = dir / "xdg";
+  fs::path err = dir / "err.txt";
+  Outcome sim = testing_support::RunProcess("XDG_DATA_HOME='" + home.string() + "' " + ARCHERY_BIN +
+                                            " sim --levels 10 --json --mission Jungle:1 --content '" + content.string() +
+                                            "' 2>'" + err.string() + "'");
+  std::ifstream errIn(err);
+  std::string errors((std::istreambuf_iterator<char>(errIn)), {});
+  EXPECT_EQ(sim.status, 1) << sim.out << errors;
+  std::vector<nlohmann::json> objects = JsonLines(sim.out);
+  ASSERT_EQ(objects.size(), 6u) << sim.out;
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(objects[i]["level"], 2) << objects[i];
+    EXPECT_EQ(objects[i]["area"], "Jungle");
+    EXPECT_EQ(objects[i]["mission"], 1);
+    EXPECT_EQ(objects[i]["name"], name);
+    EXPECT_EQ(objects[i]["result"], "lost");
+    EXPECT_EQ(objects[i]["reason"].get<std::string>().rfind("out of arrows at point ", 0), 0u) << objects[i];
+    // The first loss ever takes the free revive, the later ones a rewarded video's.
+    EXPECT_EQ(objects[i]["revives"], 1) << objects[i];
+  }
+  const nlohmann::json& summary = objects[5]["summary"];
+  EXPECT_EQ(summary["played"], 5);
+  EXPECT_EQ(summary["lost"], 5);
+  std::string problem = summary["problem"].get<std::string>();
+  EXPECT_EQ(problem.rfind("stuck: level 2 (Jungle mission 1, \"" + name + "\") was lost 5 times in a row; the last time out of arrows", 0),
+            0u)
+      << problem;
+  EXPECT_NE(errors.find("archery sim: " + problem), std::string::npos) << errors;
+  EXPECT_FALSE(fs::exists(home)) << "a designer's run plays on a throwaway save";
+}
+
+// Two losses of a level that cannot be won, under each revive policy: the revives taken on the
+// first loss ever (only the free revive is offered, and it is the lose screen's one way out)
+// and on the second (only the rewarded video's).
+struct ReviveCase {
+  const char* policy;
+  bool videoRevive;  // taken on the second loss
+};
+class SimRevives : public Cli, public ::testing::WithParamInterface<ReviveCase> {};
+
+TEST_P(SimRevives, TheBotRevivesAsItsPolicySays) {
+  fs::path content = dir / "content";
+  fs::create_directories(dir);
+  fs::copy(ARCHERY_CONTENT_DIR, content, fs::copy_options::recursive);
+  nlohmann::json game = nlohmann::json::parse(std::ifstream(content / "game.json"));
+  game["startingArrows"] = 1;
+  std::ofstream(content / "game.json") << game.dump();
+  Outcome sim = Archery(std::string("sim --levels 2 --revive ") + GetParam().policy + " --mission Jungle:1 --content '" +
+                        content.string() + "'" + D());
+  EXPECT_EQ(sim.status, 0) << sim.out;
+  std::vector<std::string> lines = Lines(sim.out);
+  ASSERT_EQ(lines.size(), 3u) << sim.out;
+  EXPECT_NE(lines[0].find("lost"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("revived 1"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("lost"), std::string::npos) << lines[1];
+  if (GetParam().videoRevive) {
+    EXPECT_NE(lines[1].find("revived 1"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("out of arrows at point 3 of 3"), std::string::npos) << lines[1];
+  } else {
+    EXPECT_EQ(lines[1].find("revived"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("out of arrows at point 2 of 3"), std::string::npos) << lines[1];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Archery, SimRevives,
+                         ::testing::Values(ReviveCase{"never", false}, ReviveCase{"free", false}, ReviveCase{"video", true}),
+                         [](const auto& info) { return std::string(info.param.policy); });
 
 }  // namespace

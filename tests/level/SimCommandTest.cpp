@@ -58,7 +58,7 @@ TEST_F(SimCommand, PlaysLevelsFromTheSaveAndGoesOnWhereItStopped) {
   Outcome first = Sim("--levels 2 --json --seed 7", dir);
   ASSERT_EQ(first.status, 0) << first.err;
   std::vector<std::string> lines = Lines(first.out);
-  ASSERT_EQ(lines.size(), 2u) << first.out;
+  ASSERT_EQ(lines.size(), 3u) << first.out;  // two levels and the summary
   EXPECT_EQ(lines[0].rfind(R"({"level":1,"area":"Jungle","mission":0,"bonus":null,"result":"won","coins":)", 0), 0u)
       << lines[0];
   EXPECT_EQ(lines[1].rfind(R"({"level":2,"area":"Jungle","mission":1,"bonus":null,"result":"won","coins":)", 0), 0u)
