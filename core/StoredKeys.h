@@ -12,6 +12,9 @@ inline constexpr const char* Gold = "Gold_";
 inline constexpr const char* Level = "_Level";
 inline constexpr const char* Arrows = "Arrows_";
 inline constexpr const char* SelectedSuffix = "_Selected";
+// Coins of a won level not yet paid: recorded with the level advance, settled when the player
+// leaves the win screen, or paid by the next start after a kill on that screen.
+inline constexpr const char* CoinsOwed = "CoinsOwed_";
 // Revive.
 inline constexpr const char* FreeFirstLose = "^_FreeFirstLose";
 // Win-screen reward box.

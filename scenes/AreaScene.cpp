@@ -10,6 +10,8 @@
 #include "game/actors/props/TrapScript.h"
 #include "game/flow/LevelDataHandler.h"
 #include "game/player/LookAtObject.h"
+#include "platform/anim/AnimationLibrary.h"
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Synth.h"
 #include "platform/ui/Image.h"
@@ -26,6 +28,8 @@
 #include "platform/render/Primitive.h"
 #include "platform/render/MeshRenderer.h"
 #include "scenes/GameContext.h"
+
+#include <stdexcept>
 
 namespace scenes {
 
@@ -117,6 +121,46 @@ BonusItemScript& BuildChicken(engine::Engine& e, const content::BonusItemSpec& s
   return item;
 }
 
+// The hostage's controller (content/animators/hostage.json): a bound, kneeling pose on the base
+// layer and the freed pose on layer 1, at weight 0 until the archer clears the last point.
+const anim::AnimationLibrary& HostageAnimators() {
+  static const anim::AnimationLibrary library = [] {
+    anim::AnimationLibrary lib;
+    const std::string file = content::DefaultFolder() + "/animators/hostage.json";
+    anim::LoadResult r = lib.LoadFile(file);
+    if (!r) throw std::runtime_error(r.error);
+    anim::ControllerPtr c = lib.controller("Hostage");
+    if (!c) throw std::runtime_error(file + ": controllers: no controller 'Hostage'");
+    if (c->layers.size() < 2)
+      throw std::runtime_error(file + ": controllers 'Hostage'.layers: needs the freed pose as a second layer");
+    return lib;
+  }();
+  return library;
+}
+
+// The hostage at the end of the route: a figure of primitives whose bones (Hips, Legs, Spine,
+// LeftArm, RightArm) the two-layer animator poses. No colliders: arrows and aim pass him by.
+anim::Animator& BuildHostage(engine::Engine& e, const content::Pose& pose, Transform* parent) {
+  GameObject& root = Child(e, "Hostage", parent);
+  Place(root.transform(), pose);
+  const engine::Color shirt{0.85f, 0.8f, 0.65f, 1}, trousers{0.3f, 0.3f, 0.35f, 1}, skin{0.93f, 0.75f, 0.6f, 1};
+  using render::PrimitiveType;
+  GameObject& hips = Child(e, "Hips", &root.transform());
+  hips.transform().SetLocalPosition({0, 0.95f, 0});
+  GameObject& legs = Child(e, "Legs", &hips.transform());
+  render::CreatePrimitive(e, "LegsShape", &legs.transform(), PrimitiveType::Capsule, {0, -0.45f, 0}, {0.32f, 0.45f, 0.25f}, trousers);
+  GameObject& spine = Child(e, "Spine", &hips.transform());
+  spine.transform().SetLocalPosition({0, 0.05f, 0});
+  render::CreatePrimitive(e, "Torso", &spine.transform(), PrimitiveType::Capsule, {0, 0.3f, 0}, {0.42f, 0.3f, 0.26f}, shirt);
+  render::CreatePrimitive(e, "Head", &spine.transform(), PrimitiveType::Sphere, {0, 0.78f, 0}, {0.26f, 0.26f, 0.26f}, skin);
+  for (float side : {-1.0f, 1.0f}) {
+    GameObject& arm = Child(e, side < 0 ? "LeftArm" : "RightArm", &spine.transform());
+    arm.transform().SetLocalPosition({0.27f * side, 0.52f, 0});
+    render::CreatePrimitive(e, "Sleeve", &arm.transform(), PrimitiveType::Capsule, {0, -0.27f, 0}, {0.11f, 0.27f, 0.11f}, shirt);
+  }
+  return root.AddComponent<anim::Animator>(HostageAnimators().controller("Hostage"));
+}
+
 }  // namespace
 
 GameObject& BuildShape(engine::Engine& e, const content::Shape& s, Transform* parent, bool walkable) {
@@ -188,10 +232,7 @@ GameObject& BuildMission(engine::Engine& e, const content::MissionSpec& spec, Tr
     data.FlyingBoxPoint = &fb.transform();
     data.FlyingDropPoint = &fd.transform();
   }
-  if (spec.hostage) {
-    GameObject& h = Child(e, "Hostage", &root.transform());
-    Place(h.transform(), *spec.hostage);
-  }
+  if (spec.hostage) data.hostageAnimator = &BuildHostage(e, *spec.hostage, &root.transform());
   GameObject& scenery = Child(e, "Scenery", &root.transform());
   for (const auto& s : spec.scenery) BuildShape(e, s, &scenery.transform(), false);
 

@@ -37,6 +37,7 @@ content::Content GameHost::LoadCheckedContent(const std::string& folder) {
 
 GameHost::GameHost(const Options& options, content::Content content)
     : device_(options.device),
+      lock_(options.dataDir),
       db_(storage::PrefsPath(options.dataDir)),
       prefs_(db_, storage::SqliteSettingsStore::kGame),
       defaultPrefs_(db_, storage::SqliteSettingsStore::kDefault) {
@@ -60,6 +61,16 @@ GameHost::GameHost(const Options& options, content::Content content)
   InstallPlatform(*engine_, *haptics_, random_);
   game_ = std::make_unique<GameContext>(*engine_, prefs_, std::move(content));
   game_->Install();
+}
+
+std::string GameHost::storeError() const {
+  std::string out;
+  if (size_t n = db_.writeFailures())
+    out = std::to_string(n) + (n == 1 ? " write" : " writes") + " to the save failed, the last: " + db_.lastWriteError();
+  if (size_t n = db_.readFailures())
+    out += (out.empty() ? "" : "; ") + std::to_string(n) + (n == 1 ? " read" : " reads") +
+           " of the save failed, the last: " + db_.lastReadError();
+  return out;
 }
 
 GameHost::~GameHost() {

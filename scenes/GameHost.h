@@ -3,7 +3,9 @@
 // the platform's systems (input, interface, tweens, animation, rendering data, audio,
 // haptics, a seeded random source) and the game context with every scene registered.
 // the simulated outside services and ad networks (their event log in the data directory),
-// `archery play` and `archery sim` both run the game through one of these.
+// `archery play` and `archery sim` both run the game through one of these. The host holds the
+// data folder for its lifetime (a second game on the same folder is refused before it opens
+// the save) and tells its command whether the save kept every write.
 
 #include <memory>
 #include <string>
@@ -14,6 +16,7 @@
 #include "platform/engine/Random.h"
 #include "platform/sdk/AdNetworks.h"
 #include "platform/sdk/Services.h"
+#include "platform/storage/DataFolderLock.h"
 #include "platform/storage/SqliteSettingsStore.h"
 #include "scenes/GameContext.h"
 
@@ -33,7 +36,8 @@ class GameHost {
     // The simulated outside services and ad networks; empty: the shipped content/services.json.
     std::string servicesFile;
   };
-  // Throws std::runtime_error naming the problem when the content is broken.
+  // Throws std::runtime_error naming the problem when the content is broken, when the save
+  // cannot be opened, and (as storage::DataFolderInUse) when another game holds the data folder.
   GameHost(const Options& options, content::Content content);
   ~GameHost();
 
@@ -46,12 +50,17 @@ class GameHost {
   sdk::AdNetworks& adNetworks() { return *ads_; }
   // Loads scene 0 at the end of the next frame.
   void Boot() { engine_->LoadScene(0); }
+  // Whether a read or write of the save failed for good during the run (the game went on, but
+  // progress may be missing), and a one-line account of it for the command to print.
+  bool storeFailed() const { return db_.writeFailures() > 0 || db_.readFailures() > 0; }
+  std::string storeError() const;
 
   // The shipped content, checked; throws with every problem listed when it is broken.
   static content::Content LoadCheckedContent(const std::string& folder = content::DefaultFolder());
 
  private:
   device::Device device_;
+  storage::DataFolderLock lock_;  // before the save: nothing is opened while another game runs
   storage::SqliteDatabase db_;
   storage::SqliteSettingsStore prefs_;
   storage::SqliteSettingsStore defaultPrefs_;

@@ -70,6 +70,10 @@ void AddPlayCommand(CLI::App& app, Options& options) {
       std::fprintf(stderr, "archery play: %d errors, the last: %s\n", engine.errorCount(), engine.lastError().c_str());
       options.exitCode = 1;
     }
+    if (game.storeFailed()) {
+      std::fprintf(stderr, "archery play: %s\n", game.storeError().c_str());
+      options.exitCode = 1;
+    }
   });
 }
 

@@ -227,6 +227,10 @@ int RunSim(const std::string& dataDir, int levels, uint64_t seed, bool json, con
                  game.engine().lastError().c_str());
     exitCode = 1;
   }
+  if (game.storeFailed()) {
+    std::fprintf(stderr, "archery sim: %s\n", game.storeError().c_str());
+    exitCode = 1;
+  }
   return exitCode;
 }
 

@@ -8,17 +8,17 @@ void GameDataScriptable::IniCurrencyValue() {
 }
 
 void GameDataScriptable::AddGoldValue(int GoldValueX) {
-  store_.SetInt(StoredKeys::Gold, store_.GetInt(StoredKeys::Gold) + GoldValueX);
+  store_.SetInt(StoredKeys::Gold, SaturatingAdd(store_.GetInt(StoredKeys::Gold), GoldValueX));
   CurrentGold = store_.GetInt(StoredKeys::Gold);
 }
 
 void GameDataScriptable::SubGoldValue(int GoldValueX) {
-  store_.SetInt(StoredKeys::Gold, store_.GetInt(StoredKeys::Gold) - GoldValueX);
+  store_.SetInt(StoredKeys::Gold, SaturatingAdd(store_.GetInt(StoredKeys::Gold), -int64_t(GoldValueX)));
   CurrentGold = store_.GetInt(StoredKeys::Gold);
 }
 
 bool GameDataScriptable::CheckAndSubGoldValue(int GoldValueX) {
-  if (store_.GetInt(StoredKeys::Gold) - GoldValueX < 0) return false;
+  if (int64_t(store_.GetInt(StoredKeys::Gold)) - GoldValueX < 0) return false;
   SubGoldValue(GoldValueX);
   return true;
 }
@@ -46,6 +46,70 @@ void GameDataScriptable::SetCurrentLevel(int LevelNumberX) {
 
 void GameDataScriptable::GotoPrevLevel() {
   if (CurrentLevelNumber > 1) SetCurrentLevel(CurrentLevelNumber - 1);
+}
+
+void GameDataScriptable::IniFirstRun() {
+  using storage::Entry;
+  std::vector<Entry> first;
+  first.push_back(Entry::Int(StoredKeys::Gold, StartingGold));
+  first.push_back(Entry::Int(StoredKeys::Level, 1));
+  for (const ShopItemsData& d : ShopDatas) {
+    for (int id = 0; id < d.numberOfItemColors; ++id) first.push_back(Entry::Int(StoredKeys::Item(d.nameOfItem, id), 0));
+    first.push_back(Entry::Int(StoredKeys::Item(d.nameOfItem, 0), 1));
+    first.push_back(Entry::Int(StoredKeys::Selected(d.nameOfItem), 0));
+  }
+  first.push_back(Entry::Int(StoredKeys::Arrows, StartingArrows));
+  // Last in the list, though the commit makes the order moot: the flag never stands alone.
+  first.push_back(Entry::Int(StoredKeys::IniSystemsValues, 1));
+  store_.WriteAll(first);
+  CurrentGold = store_.GetInt(StoredKeys::Gold);
+  CurrentLevelNumber = 1;
+  for (ShopItemsData& d : ShopDatas) d.selectedItemColor = 0;
+  CurrentArrows = store_.GetInt(StoredKeys::Arrows);
+}
+
+std::vector<std::string> GameDataScriptable::RepairStartingValues() {
+  using storage::Entry;
+  std::vector<Entry> missing;
+  auto need = [&](std::string key, int value) {
+    if (!store_.HasKey(key)) missing.push_back(Entry::Int(std::move(key), value));
+  };
+  need(StoredKeys::IniSystemsValues, 1);
+  need(StoredKeys::Gold, StartingGold);
+  need(StoredKeys::Level, 1);
+  for (const ShopItemsData& d : ShopDatas) {
+    need(StoredKeys::Item(d.nameOfItem, 0), 1);
+    need(StoredKeys::Selected(d.nameOfItem), 0);
+  }
+  need(StoredKeys::Arrows, StartingArrows);
+  store_.WriteAll(missing);
+  std::vector<std::string> keys;
+  for (const Entry& e : missing) keys.push_back(e.key);
+  return keys;
+}
+
+int GameDataScriptable::GetCoinsOwed() { return store_.GetInt(StoredKeys::CoinsOwed); }
+
+void GameDataScriptable::GotoNextLevelOwing(int coins) {
+  int next = SaturatingAdd(CurrentLevelNumber, 1);
+  int owed = SaturatingAdd(GetCoinsOwed(), coins > 0 ? coins : 0);
+  store_.WriteAll({storage::Entry::Int(StoredKeys::Level, next), storage::Entry::Int(StoredKeys::CoinsOwed, owed)});
+  CurrentLevelNumber = next;
+}
+
+void GameDataScriptable::PayOwedCoins(int owed, int paid) {
+  int left = SaturatingAdd(GetCoinsOwed(), -int64_t(owed > 0 ? owed : 0));
+  if (left < 0) left = 0;
+  int gold = SaturatingAdd(store_.GetInt(StoredKeys::Gold), paid);
+  store_.WriteAll({storage::Entry::Int(StoredKeys::Gold, gold), storage::Entry::Int(StoredKeys::CoinsOwed, left)});
+  CurrentGold = store_.GetInt(StoredKeys::Gold);
+}
+
+int GameDataScriptable::PayCoinsStillOwed() {
+  int owed = GetCoinsOwed();
+  if (owed <= 0) return 0;  // nothing owed (a negative figure is an edited save, not a debt)
+  PayOwedCoins(owed, owed);
+  return owed;
 }
 
 void GameDataScriptable::IniShopData() {
@@ -90,7 +154,7 @@ void GameDataScriptable::IniArrowsValue() {
 void GameDataScriptable::RetriveArrowData() { CurrentArrows = store_.GetInt(StoredKeys::Arrows); }
 
 void GameDataScriptable::AddArrowValue(int ArrowValueX) {
-  store_.SetInt(StoredKeys::Arrows, store_.GetInt(StoredKeys::Arrows) + ArrowValueX);
+  store_.SetInt(StoredKeys::Arrows, SaturatingAdd(store_.GetInt(StoredKeys::Arrows), ArrowValueX));
   CurrentArrows = store_.GetInt(StoredKeys::Arrows);
 }
 

@@ -4,7 +4,13 @@
 // lives in the settings store and is written at once; the fields below mirror the values read
 // often. One object for the whole run, shared by every scene. Also answers the level map's
 // chapter questions from the designer's table of chapter sizes.
+//
+// Values that belong together are committed together: the first run's starting values with the
+// "already set up" flag, and a won level with the coins it owes ("CoinsOwed_"), which are paid
+// when the player leaves the win screen or, after a kill on that screen, at the next start.
+// Additions saturate at the ends of the 32-bit range instead of wrapping.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +23,12 @@ struct ShopItemsData {
   int numberOfItemColors = 0;  // item ids 0 .. count - 1
   int selectedItemColor = 0;   // mirror of the stored selection
 };
+
+// a + b held to the 32-bit range.
+inline int32_t SaturatingAdd(int32_t a, int64_t b) {
+  int64_t sum = int64_t(a) + (b > INT32_MAX ? int64_t(INT32_MAX) : b < INT32_MIN ? int64_t(INT32_MIN) : b);
+  return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : int32_t(sum);
+}
 
 class GameDataScriptable {
  public:
@@ -45,8 +57,27 @@ class GameDataScriptable {
   void RetriveLevelData();
   int GetCurrentLevel() const { return CurrentLevelNumber; }
   void SetCurrentLevel(int LevelNumberX);
-  void GotoNextLevel() { SetCurrentLevel(CurrentLevelNumber + 1); }
+  void GotoNextLevel() { SetCurrentLevel(SaturatingAdd(CurrentLevelNumber, 1)); }
   void GotoPrevLevel();
+
+  // Start-up (GameDataHandler). The first run: the starting gold, level 1, item 0 of each list
+  // owned and selected, the starting arrows and "IniSystemsValues", all in one commit, so a
+  // kill during the first launch leaves a whole first-run save or none.
+  void IniFirstRun();
+  // A later start: stores, in one commit, any starting value the save lacks (a first launch
+  // killed part way by an older version) and returns the keys it restored.
+  std::vector<std::string> RepairStartingValues();
+
+  // Coins a won level owes until the player leaves its win screen.
+  int GetCoinsOwed();
+  // The win: the next level and the win's plain coins owed, in one commit.
+  void GotoNextLevelOwing(int coins);
+  // Leaving the win screen: pays `paid` (the plain or the multiplied amount) and settles the
+  // `owed` plain coins, in one commit.
+  void PayOwedCoins(int owed, int paid);
+  // A start that finds coins still owed (the game was killed on a win screen) pays them;
+  // returns how many.
+  int PayCoinsStillOwed();
 
   // Items.
   void IniShopData();

@@ -580,25 +580,27 @@ void GameManager::GameEnd_Won() {
   ShowOf(ui.PauseBtn, false);
   CheckTutorial4();
   gameplayState = GameplayState::Won;
-  if (gameDataScriptable) gameDataScriptable->GotoNextLevel();
   Show(ControllerCanves, false);
   if (ui::Button* claim = ui.BtnWinClaimNext.get()) claim->interactable = Reachable();
 
   if (!IsBonusMission) {
     SetText(ui.TotalHeadShotsText, std::to_string(TotalHeadShots));
-    TotalKillsRewards = (TotalHeadShots + TotalMoneyBoxesShots) * 200 + 1000;
+    TotalKillsRewards = SaturatingAdd(1000, (int64_t(TotalHeadShots) + TotalMoneyBoxesShots) * 200);
   } else if (BonusMission == BonusItemType::Chicken) {
     SetText(ui.SpecialText, "CHICKEN");
     if (ui::Image* icon = ui.SpecialIconImage.get()) icon->sprite = ui.BonusChickenSprite;
     int hit = TotalBonusIniChickens - TotalBonusChickensToHit;
     SetText(ui.TotalHeadShotsText, std::to_string(hit));
-    TotalKillsRewards = hit * 300;
+    TotalKillsRewards = SaturatingAdd(0, int64_t(hit) * 300);
   } else {
     SetText(ui.SpecialText, "TARGET");
     if (ui::Image* icon = ui.SpecialIconImage.get()) icon->sprite = ui.BonusTargetSprite;
     SetText(ui.TotalHeadShotsText, std::to_string(TotalBonusTargetHits));
-    TotalKillsRewards = TotalBonusTargetHits * 250;
+    TotalKillsRewards = SaturatingAdd(0, int64_t(TotalBonusTargetHits) * 250);
   }
+  // The win is saved at once, and its coins with it as owed: a kill on the win screen then
+  // costs the player nothing, as the next start pays them.
+  if (gameDataScriptable) gameDataScriptable->GotoNextLevelOwing(TotalKillsRewards);
   SetText(ui.TotalKillsRewardsText, std::to_string(TotalKillsRewards));
   StartCoroutine(WinRoutine());
   if (LevelAds::Present()) LevelAds::SendLevel_EndWin("normal");
@@ -634,7 +636,7 @@ void GameManager::OnBtnWin(bool isRewardedCall) {
   leftLevel_ = true;
   int won = gameDataScriptable ? gameDataScriptable->CurrentLevelNumber - 1 : 0;
   if (!isRewardedCall) ReportLevelActions(won, {"WinScreen", "NextButton"});
-  if (gameDataScriptable) gameDataScriptable->AddGoldValue(TotalKillsRewards);
+  if (gameDataScriptable) gameDataScriptable->PayOwedCoins(TotalKillsRewards, TotalKillsRewards);
   Show(AllGameplayUiRefrences.WinScreen, false);
   if (!NewAreaUnlockedShow()) GototMainMenu();
   Ads* ads = Ads::Instance.get();
@@ -668,9 +670,10 @@ void GameManager::OnBtnWinClaim_Proceess() {
   if (leftLevel_) return;
   leftLevel_ = true;
   int multiplier = rewardsScrollerScript ? rewardsScrollerScript->MultiValue : 1;
-  TotalKillsRewards *= multiplier;
+  int owed = TotalKillsRewards;  // the plain amount recorded at the win
+  TotalKillsRewards = SaturatingAdd(0, int64_t(owed) * multiplier);
   SetText(AllGameplayUiRefrences.TotalKillsRewardsText, std::to_string(TotalKillsRewards));
-  if (gameDataScriptable) gameDataScriptable->AddGoldValue(TotalKillsRewards);
+  if (gameDataScriptable) gameDataScriptable->PayOwedCoins(owed, TotalKillsRewards);
   Show(AllGameplayUiRefrences.CoinAnimation, true);
   StartCoroutine(WinClaimRoutine());
 }

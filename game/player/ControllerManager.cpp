@@ -85,6 +85,8 @@ void ControllerManager::StartUpGamePlay() {
 void ControllerManager::ReviveHealth() { SetHealth(MaxHealth, false); }
 
 void ControllerManager::MoveToNextPoint() {
+  // The run (or the win) would cut a release whose event has not spawned its arrow yet.
+  SettleOwedArrow();
   if (ControllerHudBase) ControllerHudBase->SetActive(false);
   WeaponDrawn = false;
   if (AimControllerManager* aim = AimControllerManager::instance.get()) {
@@ -191,7 +193,7 @@ bool ControllerManager::LevelGoingOn() const {
 
 void ControllerManager::OnShootDownCall() {
   if (TouchInputBlocked || !LevelGoingOn()) return;
-  if (!Moving && CanShoot) {
+  if (!Moving && CanShoot && !arrowOwed_) {
     DrawWeapon();
     if (GameManager* gm = gameManager.get()) gm->CheckTutorial2();
     ShootWaitCountValue = 0;
@@ -212,6 +214,7 @@ void ControllerManager::OnShootUpCall() {
 
 void ControllerManager::DrawWeapon() {
   if (WeaponDrawn) return;
+  SettleOwedArrow();
   CanShoot = false;
   SetCharacterTrigger("Draw Arrow");
   WeaponDrawn = true;
@@ -222,10 +225,10 @@ void ControllerManager::ReleaseWeapon() {
   if (AimEffect) AimEffect->gameObject().SetActive(false);
   SetCharacterTrigger("Release Arrow");
   WeaponDrawn = false;
-  if (GameManager* gm = gameManager.get(); gm && !gm->UnlimitedArrows) {
-    gm->NumberOfArrows -= 1;
-    gm->SetNumberOfArrowsText();
-  }
+  // The gate opens again 0.85 s after this shot's string release, whatever armed it before.
+  CanShoot = false;
+  arrowOwed_ = true;
+  if (GameManager* gm = gameManager.get()) gm->DecreseArrow(1);
   if (VibrationManager* v = VibrationManager::instance.get()) v->VibrateOnFire();
 }
 
@@ -236,7 +239,24 @@ Routine ControllerManager::ResettingCheckProcess(float Delay) {
     co_await YieldWaitSecondsScript::waitForSeconds0_85;
   else
     co_await engine::NextFrame;
-  CanShoot = true;
+  // A draw that began during the turn, or an arrow still to leave, keeps the gate shut: the
+  // string release of that shot re-arms it.
+  if (!WeaponDrawn && !arrowOwed_) CanShoot = true;
+}
+
+bool ControllerManager::TakeOwedArrow() {
+  if (!arrowOwed_) return false;
+  arrowOwed_ = false;
+  return true;
+}
+
+void ControllerManager::SettleOwedArrow() {
+  if (!arrowOwed_) return;
+  PlayerItemSelector* s = playerItemSelector.get();
+  PlayerAnimatorEventsHandler* character = s ? s->SelectedCharacter() : nullptr;
+  if (anim::Animator* a = CharacterAnimator()) a->ResetTrigger("Release Arrow");
+  if (character) character->ReleaseArrow();
+  arrowOwed_ = false;  // without a character there is nothing to spawn it from
 }
 
 void ControllerManager::Update() {

@@ -4,7 +4,11 @@
 // the hold count fires), zooms the player camera while drawn, keeps the health and its bar,
 // counts the kills of the current point and declares the level won after the last point.
 // GameManager starts it; enemies report kills and bullets to it; InputControlManager feeds it
-// the fire button; the bow's release event re-arms the gate.
+// the fire button; the bow's release event spawns the counted arrow and re-arms the gate.
+//
+// A counted shot is owed an arrow from ReleaseWeapon until the release animation's event
+// spawns it. While one is owed no new draw starts (it would cut the release animation off
+// before its event), and leaving the point spawns it at once, since the run cuts it too.
 
 #include <cstdint>
 #include <vector>
@@ -86,8 +90,13 @@ class ControllerManager final : public engine::Component {
   void ReleaseWeapon();
   void SetHealth(float HealthX, bool PlayerIsHit);
   void ResetShootCheck(float Delay);
-  // Re-arms the shot gate: after 0.85 s for the string-release event, else after one frame.
+  // Re-arms the shot gate: after 0.85 s for the string-release event, else after one frame;
+  // not while the bow is drawn or its counted arrow has not left yet.
   engine::Routine ResettingCheckProcess(float Delay);
+  // Called by the release event before it spawns an arrow: true (and the debt is settled)
+  // when a counted shot is owed one, false for a release that no shot asked for.
+  bool TakeOwedArrow();
+  bool ArrowOwed() const { return arrowOwed_; }
   engine::Routine LerpTowardsCurrnetPointPos();
 
   // The point the archer stands at (or has just left), or null before the first arrival.
@@ -103,6 +112,10 @@ class ControllerManager final : public engine::Component {
   anim::Animator* CharacterAnimator() const;
   void SetCharacterTrigger(const char* name);
   void OutOfArrowsCheck();
+  // Spawns the owed arrow now, for when something is about to cut the release animation.
+  void SettleOwedArrow();
   // Draws, releases and damage count only while the level is going on.
   bool LevelGoingOn() const;
+
+  bool arrowOwed_ = false;
 };

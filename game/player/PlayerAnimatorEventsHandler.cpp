@@ -65,6 +65,9 @@ void PlayerAnimatorEventsHandler::PullingString_SetAimMode() {
 }
 
 void PlayerAnimatorEventsHandler::ReleaseArrow() {
+  // Exactly one arrow per counted shot: a release event that no shot is owed (its arrow
+  // already left when the animation was about to be cut) does nothing, not even the string.
+  if (ControllerManager* c = ControllerManager::instance.get(); c && !c->TakeOwedArrow()) return;
   ReleaseString();
   if (ScreenAimSystem* marker = ScreenAimSystem::instance.get()) marker->IsActiveForAim = false;
   engine::Transform* point = arrowPointInHand.get();

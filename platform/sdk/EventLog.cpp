@@ -75,8 +75,12 @@ std::string EventRecord::Text(std::string_view key) const {
 EventLog::EventLog(const std::string& dataDir) : path_(FileIn(dataDir)) {
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
-  fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  fd_ = ::open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd_ < 0) throw std::runtime_error(path_ + ": cannot open the event log: " + std::strerror(errno));
+  // A run killed mid-line by an older version, or a disk that filled up: start on a fresh line.
+  off_t size = ::lseek(fd_, 0, SEEK_END);
+  char last = '\n';
+  if (size > 0 && ::pread(fd_, &last, 1, size - 1) == 1 && last != '\n') needNewline_ = true;
 }
 
 EventLog::~EventLog() {
@@ -98,14 +102,45 @@ void EventLog::Append(std::string_view service, std::string_view op, const Event
   r.line = "{\"t\":" + JsonNumber(r.t) + ",\"rt\":" + JsonNumber(r.rt) + ",\"service\":" + JsonQuote(service) +
            ",\"op\":" + JsonQuote(op) + ",\"args\":" + r.args + "}\n";
   std::lock_guard<std::mutex> lock(mutex_);
-  if (fd_ >= 0) {
-    // One write per line: with O_APPEND the kernel places it whole at the end of the file.
-    ssize_t n;
-    do n = ::write(fd_, r.line.data(), r.line.size());
-    while (n < 0 && errno == EINTR);
-  }
+  if (fd_ >= 0) WriteLine(r.line);
   r.line.pop_back();
   records_.push_back(std::move(r));
+}
+
+void EventLog::WriteLine(const std::string& record) {
+  std::string line = needNewline_ ? "\n" + record : record;
+  off_t start = ::lseek(fd_, 0, SEEK_END);
+  // One write per line: with O_APPEND the kernel places it whole at the end of the file. A
+  // short write (the disk filling up) is followed by the rest.
+  size_t done = 0;
+  int err = 0;
+  while (done < line.size()) {
+    ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      err = n < 0 ? errno : ENOSPC;
+      break;
+    }
+    done += size_t(n);
+  }
+  if (done == line.size()) {
+    needNewline_ = false;
+    return;
+  }
+  ++writeFailures_;
+  lastWriteError_ = path_ + ": a record could not be written: " + std::strerror(err);
+  // Take the half record back; when even that fails, the next record starts on its own line.
+  if (done > 0 && !(start >= 0 && ::ftruncate(fd_, start) == 0)) needNewline_ = true;
+}
+
+size_t EventLog::writeFailures() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return writeFailures_;
+}
+
+std::string EventLog::lastWriteError() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return lastWriteError_;
 }
 
 std::vector<EventRecord> EventLog::All() const {

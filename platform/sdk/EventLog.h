@@ -5,7 +5,10 @@
 // t is game seconds, rt real seconds (the engine clock's), service one of firebase,
 // gameanalytics, adjust, appmetrica, consent, review, admob, max, and op the operation as the
 // service's own API names it. Each line goes out in one write() on a file opened with
-// O_APPEND, so a killed process leaves whole lines only. An in-memory copy answers queries.
+// O_APPEND, so a killed process leaves whole lines only. A write the disk cuts short is
+// finished, or else taken back, so the file never ends in half a record; should even that fail,
+// and when a file is opened that does not end in a newline, the next record starts on a line of
+// its own. Failed records are counted (writeFailures). An in-memory copy answers queries.
 // Safe from any thread.
 
 #include <atomic>
@@ -74,13 +77,21 @@ class EventLog {
   std::vector<EventRecord> Find(std::string_view service, std::string_view op = {}) const;
   size_t Count(std::string_view service, std::string_view op = {}) const;
   const std::string& path() const { return path_; }
+  // Records that could not be written to the file, and the last one's reason.
+  size_t writeFailures() const;
+  std::string lastWriteError() const;
 
  private:
+  void WriteLine(const std::string& line);
+
   mutable std::mutex mutex_;
   std::vector<EventRecord> records_;
   std::atomic<double> t_{0}, rt_{0};
   int fd_ = -1;
   std::string path_;
+  bool needNewline_ = false;  // the file ends inside a line
+  size_t writeFailures_ = 0;
+  std::string lastWriteError_;
 };
 
 }  // namespace sdk

@@ -21,7 +21,32 @@ bool ParseValueType(std::string_view text, ValueType& out) {
   return true;
 }
 
+Entry Entry::Int(std::string key, int32_t value) {
+  Entry e;
+  e.key = std::move(key);
+  e.type = ValueType::Int;
+  e.intValue = value;
+  return e;
+}
+
+Entry Entry::Float(std::string key, float value) {
+  Entry e;
+  e.key = std::move(key);
+  e.type = ValueType::Float;
+  e.floatValue = value;
+  return e;
+}
+
+Entry Entry::String(std::string key, std::string value) {
+  Entry e;
+  e.key = std::move(key);
+  e.type = ValueType::String;
+  e.stringValue = std::move(value);
+  return e;
+}
+
 std::string Entry::ValueText() const {
+  if (!invalid.empty()) return "(unusable: " + invalid + ")";
   switch (type) {
     case ValueType::Int: return std::to_string(intValue);
     case ValueType::Float: {
@@ -41,11 +66,15 @@ void SettingsStore::Report(const std::string& message) {
 
 bool SettingsStore::Matches(const std::optional<Entry>& e, std::string_view key, ValueType want) {
   if (!e) return false;
-  if (e->type == want) return true;
+  if (e->type == want && e->invalid.empty()) return true;
   if (!reportedKeys_.count(key)) {
     reportedKeys_.insert(std::string(key));
-    Report("stored value '" + std::string(key) + "' is a " + ToString(e->type) + ", not a " + ToString(want) +
-           "; using the default");
+    if (!e->invalid.empty())
+      Report("stored value '" + std::string(key) + "' cannot be read as a " + ToString(want) + " (" + e->invalid +
+             "); using the default");
+    else
+      Report("stored value '" + std::string(key) + "' is a " + ToString(e->type) + ", not a " + ToString(want) +
+             "; using the default");
   }
   return false;
 }
@@ -71,28 +100,12 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view fall
   return e->stringValue;
 }
 
-void SettingsStore::SetInt(std::string_view key, int32_t value) {
-  Entry e;
-  e.key = std::string(key);
-  e.type = ValueType::Int;
-  e.intValue = value;
-  Write(e);
-}
+void SettingsStore::SetInt(std::string_view key, int32_t value) { Write(Entry::Int(std::string(key), value)); }
 
-void SettingsStore::SetFloat(std::string_view key, float value) {
-  Entry e;
-  e.key = std::string(key);
-  e.type = ValueType::Float;
-  e.floatValue = value;
-  Write(e);
-}
+void SettingsStore::SetFloat(std::string_view key, float value) { Write(Entry::Float(std::string(key), value)); }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
-  Entry e;
-  e.key = std::string(key);
-  e.type = ValueType::String;
-  e.stringValue = std::string(value);
-  Write(e);
+  Write(Entry::String(std::string(key), std::string(value)));
 }
 
 // ------------------------------------------------------------------ memory
@@ -125,6 +138,11 @@ std::optional<Entry> MemorySettingsStore::Read(std::string_view key) {
 void MemorySettingsStore::Write(const Entry& e) {
   std::lock_guard<std::mutex> l(mutex_);
   entries_[e.key] = e;
+  ++writes_;
+}
+void MemorySettingsStore::WriteAll(const std::vector<Entry>& entries) {
+  std::lock_guard<std::mutex> l(mutex_);
+  for (const Entry& e : entries) entries_[e.key] = e;
   ++writes_;
 }
 

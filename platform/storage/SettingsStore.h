@@ -1,8 +1,10 @@
 #pragma once
 // The key-value settings store: integers, floats and texts under string keys. Every Set is
-// written at once; there is no save step. Reading a missing key gives the caller's fallback;
-// reading a key stored with another type also gives the fallback and is reported once per key
-// through `onProblem`, never as a crash.
+// written at once; there is no save step. WriteAll writes several entries as one commit, so
+// values that only make sense together (the first run's starting values, a won level and the
+// coins it owes) are stored all or none. Reading a missing key gives the caller's fallback;
+// reading a key stored with another type, or with a value its type cannot hold, also gives the
+// fallback and is reported once per key through `onProblem`, never as a crash or a wrapped number.
 
 #include <cstdint>
 #include <functional>
@@ -27,7 +29,14 @@ struct Entry {
   int32_t intValue = 0;
   float floatValue = 0;
   std::string stringValue;
+  // Why the stored value cannot be used as its type (e.g. "18446744073709551615 is out of the
+  // range of a 32-bit integer"); empty for a sound value. Reads treat such a value as wrong.
+  std::string invalid;
   std::string ValueText() const;
+
+  static Entry Int(std::string key, int32_t value);
+  static Entry Float(std::string key, float value);
+  static Entry String(std::string key, std::string value);
 };
 
 class SettingsStore {
@@ -48,6 +57,8 @@ class SettingsStore {
   virtual std::vector<Entry> List() = 0;
   virtual std::optional<Entry> Read(std::string_view key) = 0;
   virtual void Write(const Entry& e) = 0;
+  // Writes every entry in one commit: after a crash either all of them are stored or none.
+  virtual void WriteAll(const std::vector<Entry>& entries) = 0;
 
   // Receives a clear description of anything wrong with a stored value or the store itself.
   std::function<void(const std::string&)> onProblem;
@@ -69,6 +80,8 @@ class MemorySettingsStore final : public SettingsStore {
   std::vector<Entry> List() override;
   std::optional<Entry> Read(std::string_view key) override;
   void Write(const Entry& e) override;
+  void WriteAll(const std::vector<Entry>& entries) override;
+  // Commits so far (a WriteAll counts once).
   size_t writeCount() const { return writes_; }
 
  private:

@@ -1,7 +1,9 @@
-// The event log: whole JSON lines in the data folder, even when the writer is killed.
+// The event log: whole JSON lines in the data folder, even when the writer is killed or the
+// disk fills up, and a record after a torn line on a line of its own.
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,6 +100,60 @@ TEST_F(EventLogFile, AKilledWriterLeavesOnlyWholeRecords) {
     ASSERT_FALSE(j.is_discarded()) << "line " << i << " is torn";
     EXPECT_EQ(j["args"]["i"], int(i));
   }
+}
+
+TEST_F(EventLogFile, AFileEndingInHalfARecordGetsTheNextRecordOnALineOfItsOwn) {
+  fs::create_directories(dir);
+  std::ofstream(sdk::EventLog::FileIn(dir.string()), std::ios::binary)
+      << "{\"t\":1,\"rt\":1,\"service\":\"admob\",\"op\":\"Initialize\",\"args\":{}}\n{\"t\":2,\"rt\":2,\"serv";
+  {
+    sdk::EventLog log(dir.string());
+    log.Append("review", "RequestReviewFlow");
+    log.Append("review", "LaunchReviewFlow");
+  }
+  auto lines = Lines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_TRUE(nlohmann::json::accept(lines[0]));
+  EXPECT_FALSE(nlohmann::json::accept(lines[1])) << "the torn record stays as it was, alone";
+  EXPECT_EQ(nlohmann::json::parse(lines[2])["op"], "RequestReviewFlow");
+  EXPECT_EQ(nlohmann::json::parse(lines[3])["op"], "LaunchReviewFlow");
+}
+
+TEST_F(EventLogFile, ARecordTheDiskCannotTakeIsTakenBackAndCounted) {
+  fs::create_directories(dir);
+  std::string file = sdk::EventLog::FileIn(dir.string());
+  int pipeFd[2];
+  ASSERT_EQ(pipe(pipeFd), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The file size limit stands in for a disk with 40 bytes left.
+    signal(SIGXFSZ, SIG_IGN);
+    sdk::EventLog log(dir.string());
+    log.Append("firebase", "LogEvent", sdk::EventArgs().Str("name", "before"));
+    rlimit r;
+    getrlimit(RLIMIT_FSIZE, &r);
+    r.rlim_cur = rlim_t(fs::file_size(file) + 40);
+    setrlimit(RLIMIT_FSIZE, &r);
+    log.Append("firebase", "LogEvent", sdk::EventArgs().Str("name", "lost").Str("pad", std::string(300, 'x')));
+    r.rlim_cur = r.rlim_max;
+    setrlimit(RLIMIT_FSIZE, &r);
+    log.Append("firebase", "LogEvent", sdk::EventArgs().Str("name", "after"));
+    std::string out = std::to_string(log.writeFailures()) + " " + log.lastWriteError();
+    (void)!write(pipeFd[1], out.data(), out.size());
+    _exit(0);
+  }
+  close(pipeFd[1]);
+  char buf[512];
+  ssize_t n = read(pipeFd[0], buf, sizeof buf);
+  close(pipeFd[0]);
+  waitpid(child, nullptr, 0);
+  std::string out(buf, size_t(n > 0 ? n : 0));
+  EXPECT_EQ(out.rfind("1 " + file, 0), 0u) << out;
+  auto lines = Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(nlohmann::json::parse(lines[0])["args"]["name"], "before");
+  EXPECT_EQ(nlohmann::json::parse(lines[1])["args"]["name"], "after");
 }
 
 TEST(EventLogMemory, QueriesByServiceAndOperation) {
