@@ -59,7 +59,8 @@ SaveState ReadSave(const fs::path& dir) {
   for (auto& f : fs::directory_iterator(dir))
     if (f.path().filename().string().find(".corrupt") != std::string::npos) s.problem = "moved aside: " + f.path().string();
   try {
-    storage::SqliteDatabase db(storage::PrefsPath(dir.string()), [&](const std::string& m) { s.problem = m; });
+    storage::SqliteDatabase db(storage::PrefsPath(dir.string()), [&](const std::string& m) { s.problem = m; },
+                              storage::SqliteDatabase::kDefaultBusyWaitMs, storage::SqliteDatabase::Access::ReadOnly);
     for (const storage::Entry& e : db.List(storage::SqliteSettingsStore::kGame))
       if (e.type == storage::ValueType::Int) s.ints[e.key] = e.intValue;
   } catch (const std::exception& e) {
@@ -220,7 +221,8 @@ TEST_F(FailureMatrixBase, AReadOnlySaveIsReportedAndLeftAsItWas) {
   auto r = ArcheryMounted("mount --bind -o ro " + Quote(save) + " " + Quote(save),
                           "--data-dir " + Quote(save) + " sim --levels 1; echo exit=$?");
   EXPECT_NE(r.out.find("exit=1"), std::string::npos) << "a read-only save must not be reported as success\n" << r.out;
-  EXPECT_NE(r.out.find("prefs.sqlite"), std::string::npos) << "the message names the save\n" << r.out;
+  EXPECT_NE(r.out.find(save.string()), std::string::npos) << "the message names the data folder\n" << r.out;
+  EXPECT_NE(r.out.find("Read-only file system"), std::string::npos) << "and why it cannot be used\n" << r.out;
   SaveState after = ReadSave(save);
   EXPECT_EQ(after.problem, "");
   EXPECT_EQ(after.ints, before.ints) << "the save is left as it was";

@@ -89,7 +89,8 @@ std::map<std::string, int> ReadSave(const fs::path& dir, std::string& problem) {
   std::map<std::string, int> values;
   try {
     storage::SqliteDatabase db(storage::PrefsPath(dir.string()),
-                               [&](const std::string& m) { problem = "the save needed repair: " + m; });
+                               [&](const std::string& m) { problem = "the save needed repair: " + m; },
+                               storage::SqliteDatabase::kDefaultBusyWaitMs, storage::SqliteDatabase::Access::ReadOnly);
     if (!db.movedAsidePath().empty()) problem = "the save was moved aside to " + db.movedAsidePath();
     for (const storage::Entry& e : db.List(storage::SqliteSettingsStore::kGame))
       if (e.type == storage::ValueType::Int) values[e.key] = e.intValue;
@@ -171,7 +172,7 @@ TEST_F(KillTrials, KilledDuringPlayTheSaveNeverGoesBack) {
     if (Get(v, StoredKeys::IniSystemsValues) == 0) continue;  // killed before the save was set up
     int nowLevel = Get(v, StoredKeys::Level);
     // The bot buys nothing, so what it holds plus what a win still owes it only grows.
-    int nowCoins = Get(v, StoredKeys::Gold) + Get(v, "CoinsOwed_");
+    int nowCoins = Get(v, StoredKeys::Gold) + Get(v, StoredKeys::CoinsOwed);
     EXPECT_GE(nowLevel, level) << "the level went back";
     EXPECT_GE(nowCoins, coins) << "coins were lost";
     EXPECT_GT(Get(v, StoredKeys::Arrows), 0) << "a save without arrows can never be won";
