@@ -87,6 +87,8 @@ struct MatrixCase {
   const char* device;    // device profile; empty: a sound handset online
 };
 
+void PrintTo(const MatrixCase& c, std::ostream* os) { *os << c.name; }
+
 class FailureMatrix : public FailureMatrixBase, public ::testing::WithParamInterface<MatrixCase> {};
 
 TEST_P(FailureMatrix, TheGameReachesTheMenuPlaysALevelAndKeepsTheSave) {
