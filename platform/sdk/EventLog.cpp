@@ -105,6 +105,10 @@ void EventLog::Append(std::string_view service, std::string_view op, const Event
   if (fd_ >= 0) WriteLine(r.line);
   r.line.pop_back();
   records_.push_back(std::move(r));
+  // With a file to keep the whole trail, memory holds only the newest records, so a long run
+  // does not grow; the oldest are dropped in batches to keep appends cheap.
+  if (fd_ >= 0 && records_.size() >= 2 * kMemoryRecords)
+    records_.erase(records_.begin(), records_.end() - std::ptrdiff_t(kMemoryRecords));
 }
 
 void EventLog::WriteLine(const std::string& record) {

@@ -8,7 +8,8 @@
 // O_APPEND, so a killed process leaves whole lines only. A write the disk cuts short is
 // finished, or else taken back, so the file never ends in half a record; should even that fail,
 // and when a file is opened that does not end in a newline, the next record starts on a line of
-// its own. Failed records are counted (writeFailures). An in-memory copy answers queries.
+// its own. Failed records are counted (writeFailures). An in-memory copy answers queries: all
+// of the records for a log in memory only, at least the newest kMemoryRecords for one with a file.
 // Safe from any thread.
 
 #include <atomic>
@@ -67,6 +68,7 @@ class EventLog {
   EventLog& operator=(const EventLog&) = delete;
 
   static std::string FileIn(const std::string& dataDir) { return dataDir + "/events.jsonl"; }
+  static constexpr size_t kMemoryRecords = 10000;
 
   // The clock the records carry; the services system sets it each frame.
   void SetTimes(double gameSeconds, double realSeconds);

@@ -63,6 +63,18 @@ TEST_F(EventLogFile, EachCallIsOneJsonLineWithTheRecordFields) {
   EXPECT_EQ(nlohmann::json::parse(lines[2])["args"], nlohmann::json::object());
 }
 
+TEST_F(EventLogFile, ALongRunKeepsEveryRecordOnDiskAndOnlyTheNewestInMemory) {
+  const size_t n = 3 * sdk::EventLog::kMemoryRecords + 7;
+  sdk::EventLog log(dir.string());
+  for (size_t i = 0; i < n; ++i) log.Append("firebase", "LogEvent", sdk::EventArgs().Int("i", int64_t(i)));
+  EXPECT_EQ(Lines().size(), n);
+  std::vector<sdk::EventRecord> kept = log.All();
+  ASSERT_GE(kept.size(), sdk::EventLog::kMemoryRecords);
+  EXPECT_LT(kept.size(), 2 * sdk::EventLog::kMemoryRecords);
+  EXPECT_EQ(kept.back().Arg("i"), std::to_string(n - 1)) << "the newest record is kept";
+  EXPECT_EQ(kept.front().Arg("i"), std::to_string(n - kept.size())) << "what is kept has no gaps";
+}
+
 TEST_F(EventLogFile, TextsThatAreNotUtf8StillMakeAValidLine) {
   sdk::EventLog log(dir.string());
   log.Append("adjust", "TrackEvent", sdk::EventArgs().Str("eventToken", std::string("a\xff\xfe" "b\n\"")));
