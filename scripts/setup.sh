@@ -8,6 +8,7 @@ PACKAGES=(
   libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev libglm-dev
   libsdl2-dev libgl-dev libcli11-dev libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-dev
 )
 
 archery_install_packages() {
