@@ -93,10 +93,13 @@ class Builder : public nlohmann::json_sax<json> {
   }
   // The path of the value being read, cut short when very deep.
   std::string Path() const {
+    // An outer array already holds the element being read; the innermost one does not yet.
     std::string p;
-    for (const Frame& f : frames_) {
+    for (size_t i = 0; i < frames_.size(); ++i) {
+      const Frame& f = frames_[i];
       if (p.size() > 200) return p + "...";
-      if (f.node->is_array()) p += "[" + std::to_string(f.node->size()) + "]";
+      bool inner = i + 1 == frames_.size();
+      if (f.node->is_array()) p += "[" + std::to_string(f.node->size() - (inner ? 0 : 1)) + "]";
       else p += (p.empty() ? "" : ".") + f.key;
     }
     return p;
