@@ -46,9 +46,7 @@ double ConfigReader::Number(const std::string& field, double fallback, double mi
     return s;
   };
   double d = 0;
-  jsonin::Fit fit = jsonin::Real(*v, min, max, d);
-  if (fit == jsonin::Fit::OutOfRange) Fail(field, why() + ", not " + jsonin::Shown(*v));
-  if (fit != jsonin::Fit::Ok) Fail(field, why());
+  if (jsonin::Real(*v, min, max, d) != jsonin::Fit::Ok) Fail(field, why());
   return d;
 }
 
@@ -57,10 +55,8 @@ int ConfigReader::Int(const std::string& field, int fallback, int min, int max) 
   if (!v) return fallback;
   long long n = 0;
   jsonin::Fit fit = jsonin::Whole(*v, min, max, n);
-  if (fit != jsonin::Fit::Ok) {
-    std::string why = "must be a whole number from " + std::to_string(min) + " to " + std::to_string(max);
-    Fail(field, v->is_number() ? why + ", not " + jsonin::Shown(*v) : why);
-  }
+  if (fit != jsonin::Fit::Ok)
+    Fail(field, "must be a whole number from " + std::to_string(min) + " to " + std::to_string(max));
   return int(n);
 }
 
