@@ -14,6 +14,7 @@
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/device/Device.h"
 #include "platform/json/JsonInput.h"
+#include "platform/sdk/Firebase.h"
 #include "platform/sdk/AdNetworks.h"
 #include "platform/sdk/ServicesConfig.h"
 #include "scenes/content/Content.h"
@@ -217,6 +218,30 @@ TEST(JsonInput, ServerValuesAbove2To63KeepTheirDigits) {
   EXPECT_EQ(c.serverValues[0].text, "18446744073709551615");
   EXPECT_EQ(c.serverValues[1].text, "-9223372036854775808");
 }
+
+// A fetched remote value arrives as text; one that does not fit the type asked for reads as
+// that type's default instead of a wrapped, infinite or NaN value.
+struct RemoteText {
+  const char* text;
+  int64_t asLong;
+  double asDouble;
+};
+
+class RemoteValueText : public ::testing::TestWithParam<RemoteText> {};
+
+TEST_P(RemoteValueText, ReadsAsTheValueOrTheDefault) {
+  sdk::ConfigValue v{GetParam().text};
+  EXPECT_EQ(v.LongValue(), GetParam().asLong);
+  EXPECT_DOUBLE_EQ(v.DoubleValue(), GetParam().asDouble);
+}
+
+INSTANTIATE_TEST_SUITE_P(JsonInput, RemoteValueText,
+                         ::testing::Values(RemoteText{"30", 30, 30}, RemoteText{"+7", 7, 7}, RemoteText{"2.5", 0, 2.5},
+                                           RemoteText{"3e10", 0, 3e10}, RemoteText{"1e999", 0, 0},
+                                           RemoteText{"-1e999", 0, 0}, RemoteText{"nan", 0, 0},
+                                           RemoteText{"inf", 0, 0}, RemoteText{"9223372036854775808", 0, 9223372036854775808.0},
+                                           RemoteText{"-9223372036854775808", INT64_MIN, -9223372036854775808.0},
+                                           RemoteText{"12abc", 0, 0}, RemoteText{"", 0, 0}));
 
 TEST(JsonInput, ParsesWhatItIsGivenAndReportsTheFirstFault) {
   nlohmann::json j;
