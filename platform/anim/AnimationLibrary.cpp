@@ -304,7 +304,8 @@ std::shared_ptr<AnimatorController> ParseController(const json& j, const std::st
 
 LoadResult AnimationLibrary::LoadFile(const std::string& path) {
   std::string text, problem;
-  if (!jsonin::ReadFile(path, jsonin::kContentLimits.maxBytes, text, problem)) return {false, path + ": " + problem};
+  if (jsonin::ReadFile(path, jsonin::kContentLimits.maxBytes, text, problem) != jsonin::FileRead::Ok)
+    return {false, path + ": " + problem};
   return LoadText(text, path);
 }
 

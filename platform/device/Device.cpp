@@ -164,10 +164,9 @@ DeviceProfile DeviceProfile::FromJson(const std::string& text, const std::string
 
 DeviceProfile DeviceProfile::Load(const std::string& path) {
   std::string text, problem;
-  if (!jsonin::ReadFile(path, jsonin::kSettingsLimits.maxBytes, text, problem)) {
-    if (problem == "cannot be read") throw DeviceProfileError(path + ": cannot open the device profile");
-    throw DeviceProfileError(path + ": " + problem);
-  }
+  jsonin::FileRead read = jsonin::ReadFile(path, jsonin::kSettingsLimits.maxBytes, text, problem);
+  if (read == jsonin::FileRead::CannotOpen) throw DeviceProfileError(path + ": cannot open the device profile");
+  if (read != jsonin::FileRead::Ok) throw DeviceProfileError(path + ": " + problem);
   return FromJson(text, path);
 }
 

@@ -145,13 +145,13 @@ void ParseJsonLimited(std::string_view text, const std::string& what, const Limi
   if (!Parse(text, limits, out, p)) throw Error(what, std::move(p));
 }
 
-bool ReadFile(const std::string& path, size_t maxBytes, std::string& out, std::string& problem) {
+FileRead ReadFile(const std::string& path, size_t maxBytes, std::string& out, std::string& problem) {
+  out.clear();
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
     problem = "cannot be read";
-    return false;
+    return FileRead::CannotOpen;
   }
-  out.clear();
   char buf[65536];
   size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
@@ -159,7 +159,7 @@ bool ReadFile(const std::string& path, size_t maxBytes, std::string& out, std::s
       std::fclose(f);
       problem = "is more than the limit of " + Bytes(maxBytes);
       out.clear();
-      return false;
+      return FileRead::TooBig;
     }
     out.append(buf, n);
   }
@@ -167,9 +167,10 @@ bool ReadFile(const std::string& path, size_t maxBytes, std::string& out, std::s
   std::fclose(f);
   if (bad) {
     problem = "cannot be read";
-    return false;
+    out.clear();
+    return FileRead::Failed;
   }
-  return true;
+  return FileRead::Ok;
 }
 
 Fit Whole(const json& v, long long lo, long long hi, long long& out) {

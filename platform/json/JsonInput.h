@@ -49,9 +49,10 @@ bool Parse(std::string_view text, const Limits& limits, nlohmann::json& out, Pro
 // The same, throwing an Error whose message starts with `what` (the file's name).
 void ParseJsonLimited(std::string_view text, const std::string& what, const Limits& limits, nlohmann::json& out);
 
-// Reads a whole file of at most `maxBytes`; false with `problem` ("cannot be read", "is N bytes,
-// more than the limit of M") otherwise. A file bigger than the limit is not read into memory.
-bool ReadFile(const std::string& path, size_t maxBytes, std::string& out, std::string& problem);
+// Reads a whole file of at most `maxBytes`; otherwise `problem` says why ("cannot be read", "is
+// more than the limit of M bytes"). A file bigger than the limit is not read into memory.
+enum class FileRead { Ok, CannotOpen, TooBig, Failed };
+FileRead ReadFile(const std::string& path, size_t maxBytes, std::string& out, std::string& problem);
 
 // How a JSON value fits a numeric field.
 enum class Fit { Ok, NotANumber, NotWhole, OutOfRange };

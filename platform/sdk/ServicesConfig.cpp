@@ -143,10 +143,9 @@ ServicesConfig ServicesConfig::FromJson(const std::string& text, const std::stri
 ServicesConfig ServicesConfig::Load(const std::string& path) {
   std::string name = std::filesystem::path(path).filename().string();
   std::string text, problem;
-  if (!jsonin::ReadFile(path, jsonin::kSettingsLimits.maxBytes, text, problem)) {
-    if (problem == "cannot be read") throw ServicesConfigError(path + ": cannot open the services file");
-    throw ServicesConfigError(path + ": " + problem);
-  }
+  jsonin::FileRead read = jsonin::ReadFile(path, jsonin::kSettingsLimits.maxBytes, text, problem);
+  if (read == jsonin::FileRead::CannotOpen) throw ServicesConfigError(path + ": cannot open the services file");
+  if (read != jsonin::FileRead::Ok) throw ServicesConfigError(path + ": " + problem);
   return FromJson(text, name);
 }
 

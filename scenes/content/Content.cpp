@@ -200,7 +200,7 @@ bool ReadText(const fs::path& folder, const std::string& rel, std::string& text,
     return false;
   }
   std::string problem;
-  if (!jsonin::ReadFile(p.string(), jsonin::kContentLimits.maxBytes, text, problem)) {
+  if (jsonin::ReadFile(p.string(), jsonin::kContentLimits.maxBytes, text, problem) != jsonin::FileRead::Ok) {
     errors.push_back({rel, "(file)", problem});
     return false;
   }
