@@ -199,8 +199,9 @@ bool ReadText(const fs::path& folder, const std::string& rel, std::string& text,
     errors.push_back({rel, "(file)", "leads outside the content folder (to " + real.string() + "); it is not read"});
     return false;
   }
+  // Read the resolved path that was checked, so a link changed in between is not followed.
   std::string problem;
-  if (jsonin::ReadFile(p.string(), jsonin::kContentLimits.maxBytes, text, problem) != jsonin::FileRead::Ok) {
+  if (jsonin::ReadFile(real.string(), jsonin::kContentLimits.maxBytes, text, problem) != jsonin::FileRead::Ok) {
     errors.push_back({rel, "(file)", problem});
     return false;
   }
