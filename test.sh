@@ -10,5 +10,6 @@ archery_build dev
 if [ $# -eq 0 ]; then
   archery_build tsan
   ctest --preset tsan
+  scripts/fuzz.sh 10
 fi
 ctest --preset dev -j "$(nproc)" "$@"

@@ -4,8 +4,11 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "platform/json/JsonInput.h"
 
 namespace anim {
 
@@ -42,16 +45,21 @@ std::string String(const json& j, const std::string& field, const char* key, boo
   if (!v->is_string()) throw FieldError{At(field, key), "must be a text"};
   return v->get<std::string>();
 }
+// A number that fits a float; a double beyond its range is an error, never converted.
+float AsFloat(const json& v, const std::string& field) {
+  double d = 0;
+  jsonin::Fit fit = jsonin::Real(v, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), d);
+  if (fit == jsonin::Fit::NotANumber) throw FieldError{field, "must be a number"};
+  if (fit != jsonin::Fit::Ok) throw FieldError{field, "is out of range of a float: " + jsonin::Shown(v)};
+  return float(d);
+}
 float Number(const json& j, const std::string& field, const char* key, bool required, float def = 0) {
   const json* v = Opt(j, key);
   if (!v) {
     if (required) throw FieldError{At(field, key), "is missing"};
     return def;
   }
-  if (!v->is_number()) throw FieldError{At(field, key), "must be a number"};
-  double d = v->get<double>();
-  if (!std::isfinite(d)) throw FieldError{At(field, key), "must be finite"};
-  return float(d);
+  return AsFloat(*v, At(field, key));
 }
 bool Bool(const json& j, const std::string& field, const char* key, bool def) {
   const json* v = Opt(j, key);
@@ -81,8 +89,7 @@ std::vector<float> Numbers(const json& k, const std::string& field, size_t minCo
                                 (maxCount > minCount ? " or " + std::to_string(maxCount) : std::string()) + " numbers"};
   std::vector<float> out;
   for (size_t i = 0; i < k.size(); ++i) {
-    if (!k[i].is_number() || !std::isfinite(k[i].get<double>())) throw FieldError{At(field, i), "must be a number"};
-    out.push_back(k[i].get<float>());
+    out.push_back(AsFloat(k[i], At(field, i)));
   }
   return out;
 }
@@ -193,9 +200,16 @@ std::shared_ptr<AnimatorController> ParseController(const json& j, const std::st
         ap.defaultBool = d->get<bool>();
       } else {
         if (!d->is_number()) throw FieldError{At(pf, "default"), "must be a number"};
-        if (ap.type == ParameterType::Int && !d->is_number_integer()) throw FieldError{At(pf, "default"), "must be a whole number"};
-        ap.defaultFloat = d->get<float>();
-        ap.defaultInt = ap.type == ParameterType::Int ? d->get<int>() : 0;
+        if (ap.type == ParameterType::Int) {
+          long long n = 0;
+          jsonin::Fit fit = jsonin::Whole(*d, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), n);
+          if (fit == jsonin::Fit::NotWhole) throw FieldError{At(pf, "default"), "must be a whole number"};
+          if (fit != jsonin::Fit::Ok) throw FieldError{At(pf, "default"), "is out of range of an int: " + jsonin::Shown(*d)};
+          ap.defaultInt = int(n);
+          ap.defaultFloat = float(n);
+        } else {
+          ap.defaultFloat = AsFloat(*d, At(pf, "default"));
+        }
       }
     }
     c->parameters.push_back(std::move(ap));
@@ -289,11 +303,10 @@ std::shared_ptr<AnimatorController> ParseController(const json& j, const std::st
 }  // namespace
 
 LoadResult AnimationLibrary::LoadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {false, path + ": cannot be read"};
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return LoadText(ss.str(), path);
+  std::string text, problem;
+  if (jsonin::ReadFile(path, jsonin::kContentLimits.maxBytes, text, problem) != jsonin::FileRead::Ok)
+    return {false, path + ": " + problem};
+  return LoadText(text, path);
 }
 
 LoadResult AnimationLibrary::LoadDirectory(const std::string& folder) {
@@ -311,10 +324,10 @@ LoadResult AnimationLibrary::LoadDirectory(const std::string& folder) {
 LoadResult AnimationLibrary::LoadText(std::string_view text, std::string_view fileName) {
   std::string file(fileName);
   json doc;
-  try {
-    doc = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
-    return {false, file + ": not valid JSON (" + e.what() + ")"};
+  jsonin::Problem problem;
+  if (!jsonin::Parse(text, jsonin::kContentLimits, doc, problem)) {
+    // Same shape as the field errors below: "<file>: <field>: <problem>".
+    return {false, file + ": " + (problem.field.empty() ? std::string("(file)") : problem.field) + ": " + problem.message};
   }
   std::vector<std::shared_ptr<AnimationClip>> clips;
   std::vector<std::shared_ptr<AnimatorController>> controllers;

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/json/JsonInput.h"
+
 namespace device {
 
 using nlohmann::json;
@@ -86,20 +88,20 @@ DeviceProfile DeviceProfile::FromHost() {
 
 DeviceProfile DeviceProfile::FromJson(const std::string& text, const std::string& source) {
   json j;
-  try {
-    j = json::parse(text);
-  } catch (const json::parse_error& e) {
-    throw DeviceProfileError(source + ": not valid JSON: " + e.what());
-  }
+  jsonin::Problem problem;
+  if (!jsonin::Parse(text, jsonin::kSettingsLimits, j, problem)) throw DeviceProfileError(problem.ToString(source));
   if (!j.is_object()) throw DeviceProfileError(source + ": the profile must be a JSON object");
   DeviceProfile p = FromHost();
   auto fail = [&](const std::string& field, const std::string& why) {
     throw DeviceProfileError(source + ": field '" + field + "' " + why);
   };
   auto getInt = [&](const json& v, const std::string& field, int lo, int hi) {
-    if (!v.is_number_integer()) fail(field, "must be an integer");
-    long long n = v.get<long long>();
-    if (n < lo || n > hi) fail(field, "is out of range (" + std::to_string(lo) + ".." + std::to_string(hi) + ")");
+    long long n = 0;
+    jsonin::Fit fit = jsonin::Whole(v, lo, hi, n);
+    if (fit == jsonin::Fit::NotANumber) fail(field, "must be an integer");
+    if (fit == jsonin::Fit::NotWhole) fail(field, "must be an integer, not " + jsonin::Shown(v));
+    if (fit == jsonin::Fit::OutOfRange)
+      fail(field, "is out of range (" + std::to_string(lo) + ".." + std::to_string(hi) + "): " + jsonin::Shown(v));
     return int(n);
   };
   auto getString = [&](const json& v, const std::string& field) {
@@ -140,9 +142,10 @@ DeviceProfile DeviceProfile::FromJson(const std::string& text, const std::string
         const json& e = v[i];
         if (!e.is_object() || !e.contains("atSeconds") || !e.contains("reachability") || e.size() != 2)
           fail(f, "must be an object with exactly \"atSeconds\" and \"reachability\"");
-        if (!e["atSeconds"].is_number() || e["atSeconds"].get<double>() < 0)
+        double at = 0;
+        if (jsonin::Real(e["atSeconds"], 0, 1e12, at) != jsonin::Fit::Ok)
           fail(f + ".atSeconds", "must be a number of seconds >= 0");
-        ReachabilityChange c{e["atSeconds"].get<double>(), getReach(e["reachability"], f + ".reachability")};
+        ReachabilityChange c{at, getReach(e["reachability"], f + ".reachability")};
         if (!p.reachabilitySchedule.empty() && c.atSeconds < p.reachabilitySchedule.back().atSeconds)
           fail(f + ".atSeconds", "must not be earlier than the change before it");
         p.reachabilitySchedule.push_back(c);
@@ -160,11 +163,11 @@ DeviceProfile DeviceProfile::FromJson(const std::string& text, const std::string
 }
 
 DeviceProfile DeviceProfile::Load(const std::string& path) {
-  std::ifstream f(path);
-  if (!f) throw DeviceProfileError(path + ": cannot open the device profile");
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return FromJson(ss.str(), path);
+  std::string text, problem;
+  jsonin::FileRead read = jsonin::ReadFile(path, jsonin::kSettingsLimits.maxBytes, text, problem);
+  if (read == jsonin::FileRead::CannotOpen) throw DeviceProfileError(path + ": cannot open the device profile");
+  if (read != jsonin::FileRead::Ok) throw DeviceProfileError(path + ": " + problem);
+  return FromJson(text, path);
 }
 
 Device::Device(DeviceProfile profile) : profile_(std::move(profile)), reachability_(profile_.reachability) {}

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/JsonInput.h"
 #include "platform/sdk/AdNetworks.h"
 #include "platform/sdk/ConfigReader.h"
 
@@ -144,7 +145,10 @@ AdNetworkConfig ReadNetwork(const ServicesConfig& services, const std::string& s
   AdNetworkConfig c;
   auto it = services.otherSections.find(section);
   if (it == services.otherSections.end()) return c;
-  nlohmann::json root = nlohmann::json::parse(it->second);
+  nlohmann::json root;
+  jsonin::Problem problem;
+  if (!jsonin::Parse(it->second, jsonin::kSettingsLimits, root, problem))
+    throw ServicesConfigError(problem.ToString(services.source + " (section '" + section + "')"));
   if (!root.is_object()) throw ServicesConfigError(services.source + ": field '" + section + "' must be an object");
   ConfigReader r(root, services.source, section);
   const auto& names = isMax ? kMaxFormats : kAdMobFormats;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/json/JsonInput.h"
+
 namespace sdk {
 
 namespace {
@@ -59,18 +61,19 @@ double ConfigReader::Number(const std::string& field, double fallback, double mi
     if (max < 1e300) return s + " <= " + Trim(max);
     return s;
   };
-  if (!v->is_number()) Fail(field, why());
-  double d = v->get<double>();
-  if (!std::isfinite(d) || d < min || d > max) Fail(field, why());
+  double d = 0;
+  if (jsonin::Real(*v, min, max, d) != jsonin::Fit::Ok) Fail(field, why());
   return d;
 }
 
 int ConfigReader::Int(const std::string& field, int fallback, int min, int max) {
   const nlohmann::json* v = Find(field);
   if (!v) return fallback;
-  if (!v->is_number_integer() || v->get<long long>() < min || v->get<long long>() > max)
+  long long n = 0;
+  jsonin::Fit fit = jsonin::Whole(*v, min, max, n);
+  if (fit != jsonin::Fit::Ok)
     Fail(field, "must be a whole number from " + std::to_string(min) + " to " + std::to_string(max));
-  return int(v->get<long long>());
+  return int(n);
 }
 
 bool ConfigReader::Bool(const std::string& field, bool fallback) {

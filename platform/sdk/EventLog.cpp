@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/json/JsonInput.h"
+
 namespace sdk {
 
 std::string JsonQuote(std::string_view text) {
@@ -58,14 +60,18 @@ std::string EventArgs::ToJson() const {
 }
 
 std::string EventRecord::Arg(std::string_view key) const {
-  auto j = nlohmann::json::parse(args, nullptr, false);
+  nlohmann::json j;
+  jsonin::Problem problem;
+  if (!jsonin::Parse(args, jsonin::kContentLimits, j, problem)) return "";
   if (!j.is_object()) return "";
   auto it = j.find(std::string(key));
   return it == j.end() ? "" : it->dump();
 }
 
 std::string EventRecord::Text(std::string_view key) const {
-  auto j = nlohmann::json::parse(args, nullptr, false);
+  nlohmann::json j;
+  jsonin::Problem problem;
+  if (!jsonin::Parse(args, jsonin::kContentLimits, j, problem)) return "";
   if (!j.is_object()) return "";
   auto it = j.find(std::string(key));
   if (it == j.end()) return "";

@@ -1,9 +1,9 @@
 #include "platform/sdk/ServicesConfig.h"
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "platform/json/JsonInput.h"
 
 namespace sdk {
 
@@ -19,11 +19,8 @@ const std::vector<std::string> kReviewCodes = {"NoError", "PlayStoreNotFound", "
 
 ServicesConfig ServicesConfig::FromJson(const std::string& text, const std::string& source) {
   nlohmann::json root;
-  try {
-    root = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw ServicesConfigError(source + ": not valid JSON: " + e.what());
-  }
+  jsonin::Problem problem;
+  if (!jsonin::Parse(text, jsonin::kSettingsLimits, root, problem)) throw ServicesConfigError(problem.ToString(source));
   if (!root.is_object()) throw ServicesConfigError(source + ": the services file must be a JSON object");
   {
     // What the file leaves out keeps the shipped value. Server values and consent answers are
@@ -81,6 +78,7 @@ ServicesConfig ServicesConfig::FromJson(const std::string& text, const std::stri
         const nlohmann::json& v = it.value();
         std::string t;
         if (v.is_boolean()) t = v.get<bool>() ? "true" : "false";
+        else if (v.is_number_unsigned()) t = std::to_string(v.get<unsigned long long>());
         else if (v.is_number_integer()) t = std::to_string(v.get<long long>());
         else if (v.is_number()) t = v.dump();
         else if (v.is_string()) t = v.get<std::string>();
@@ -153,12 +151,12 @@ ServicesConfig ServicesConfig::FromJson(const std::string& text, const std::stri
 }
 
 ServicesConfig ServicesConfig::Load(const std::string& path) {
-  std::ifstream f(path);
   std::string name = std::filesystem::path(path).filename().string();
-  if (!f) throw ServicesConfigError(path + ": cannot open the services file");
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return FromJson(ss.str(), name);
+  std::string text, problem;
+  jsonin::FileRead read = jsonin::ReadFile(path, jsonin::kSettingsLimits.maxBytes, text, problem);
+  if (read == jsonin::FileRead::CannotOpen) throw ServicesConfigError(path + ": cannot open the services file");
+  if (read != jsonin::FileRead::Ok) throw ServicesConfigError(path + ": " + problem);
+  return FromJson(text, name);
 }
 
 ServicesConfig ServicesConfig::Default() {

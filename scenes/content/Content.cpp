@@ -1,6 +1,7 @@
 #include "scenes/content/Content.h"
 
 #include "platform/anim/AnimationLibrary.h"
+#include "platform/json/JsonInput.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -63,29 +64,30 @@ class Reader {
       return fallback;
     }
     const json& v = j_.at(key);
-    if (!v.is_number_integer()) {
-      Error(Field(key), "must be an integer");
-      return fallback;
+    long long n = 0;
+    switch (jsonin::Whole(v, lo, hi, n)) {
+      case jsonin::Fit::Ok: return int(n);
+      case jsonin::Fit::NotANumber: Error(Field(key), "must be an integer"); break;
+      case jsonin::Fit::NotWhole: Error(Field(key), "must be an integer, not " + jsonin::Shown(v)); break;
+      case jsonin::Fit::OutOfRange:
+        Error(Field(key), "is out of range: " + jsonin::Shown(v) + " (allowed " + std::to_string(lo) + ".." +
+                              std::to_string(hi) + ")");
+        break;
     }
-    long long n = v.get<long long>();
-    if (n < lo || n > hi) {
-      Error(Field(key), "is out of range: " + std::to_string(n) + " (allowed " + std::to_string(lo) + ".." +
-                            std::to_string(hi) + ")");
-      return fallback;
-    }
-    return int(n);
+    return fallback;
   }
   float Float(const char* key, float fallback, float lo, float hi) const {
     if (!Has(key)) return fallback;
     const json& v = j_.at(key);
-    if (!v.is_number()) {
+    double d = 0;
+    jsonin::Fit fit = jsonin::Real(v, lo, hi, d);
+    if (fit == jsonin::Fit::NotANumber) {
       Error(Field(key), "must be a number");
       return fallback;
     }
-    double d = v.get<double>();
-    if (d < lo || d > hi) {
+    if (fit != jsonin::Fit::Ok) {
       std::ostringstream s;
-      s << "is out of range: " << d << " (allowed " << lo << ".." << hi << ")";
+      s << "is out of range: " << jsonin::Shown(v) << " (allowed " << lo << ".." << hi << ")";
       Error(Field(key), s.str());
       return fallback;
     }
@@ -129,12 +131,17 @@ class Reader {
       Error(Field(key), "must be an array of three numbers");
       return fallback;
     }
-    engine::Vector3 out{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-    for (int i = 0; i < 3; ++i)
-      if (out[i] < minEach || out[i] > 1e6f) {
-        Error(Field(key), "has a component out of range");
+    engine::Vector3 out;
+    for (int i = 0; i < 3; ++i) {
+      double d = 0;
+      if (jsonin::Real(v[size_t(i)], minEach, 1e6, d) != jsonin::Fit::Ok) {
+        std::ostringstream s;
+        s << "has a component out of range: " << jsonin::Shown(v[size_t(i)]) << " (allowed " << minEach << "..1e+06)";
+        Error(Field(key), s.str());
         return fallback;
       }
+      out[i] = float(d);
+    }
     return out;
   }
   // Calls `each` for every element of the array at `key` (absent: none).
@@ -158,23 +165,61 @@ class Reader {
   std::vector<ContentError>& errors_;
 };
 
-bool ReadJson(const fs::path& folder, const std::string& rel, json& out, std::vector<ContentError>& errors,
+// The folder's real path, without a trailing separator.
+fs::path RealFolder(const fs::path& folder) {
+  std::error_code ec;
+  fs::path root = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+  if (!root.has_filename()) root = root.parent_path();
+  return root;
+}
+
+// True when `file`, with every link followed, lies inside the content folder: a link in the
+// content must not pull in a file from elsewhere on the device.
+bool InsideFolder(const fs::path& folder, const fs::path& file, fs::path& real) {
+  std::error_code ec;
+  real = fs::weakly_canonical(fs::absolute(file, ec), ec);
+  if (ec) return false;
+  fs::path root = RealFolder(folder);
+  auto r = root.begin();
+  for (auto f = real.begin(); r != root.end(); ++r, ++f)
+    if (f == real.end() || *f != *r) return false;
+  return true;
+}
+
+// The text of a content file, at most the content size limit, from inside the folder.
+bool ReadText(const fs::path& folder, const std::string& rel, std::string& text, std::vector<ContentError>& errors,
               bool required = true) {
   fs::path p = folder / rel;
-  std::ifstream f(p);
-  if (!f) {
+  std::error_code ec;
+  if (!fs::exists(p, ec)) {
     if (required) errors.push_back({rel, "(file)", "cannot be read"});
     return false;
   }
-  std::stringstream ss;
-  ss << f.rdbuf();
-  try {
-    out = json::parse(ss.str());
-  } catch (const json::parse_error& e) {
-    errors.push_back({rel, "(file)", std::string("is not valid JSON: ") + e.what()});
+  fs::path real;
+  if (!InsideFolder(folder, p, real)) {
+    errors.push_back({rel, "(file)", "leads outside the content folder (to " + real.string() + "); it is not read"});
+    return false;
+  }
+  // Read the resolved path that was checked, so a link changed in between is not followed.
+  std::string problem;
+  if (jsonin::ReadFile(real.string(), jsonin::kContentLimits.maxBytes, text, problem) != jsonin::FileRead::Ok) {
+    errors.push_back({rel, "(file)", problem});
     return false;
   }
   return true;
+}
+
+bool ParseText(const std::string& rel, std::string_view text, json& out, std::vector<ContentError>& errors) {
+  jsonin::Problem problem;
+  if (jsonin::Parse(text, jsonin::kContentLimits, out, problem)) return true;
+  errors.push_back({rel, problem.field.empty() ? "(file)" : problem.field, problem.message});
+  return false;
+}
+
+bool ReadJson(const fs::path& folder, const std::string& rel, json& out, std::vector<ContentError>& errors,
+              bool required = true) {
+  std::string text;
+  return ReadText(folder, rel, text, errors, required) && ParseText(rel, text, out, errors);
 }
 
 Pose ReadPose(const Reader& r) {
@@ -367,18 +412,18 @@ MissionDataSets ReadOrderEntry(const Reader& r) {
   return d;
 }
 
-void LoadGame(const fs::path& folder, Content& c, std::vector<ContentError>& errors) {
-  json j;
-  if (ReadJson(folder, "game.json", j, errors)) {
+void ApplyGame(const json& j, Content& c, std::vector<ContentError>& errors) {
+  {
     Reader r(j, "game.json", "", errors);
     if (r.Object({"startingGold", "startingArrows", "chapterLevels", "itemLists"})) {
       c.game.startingGold = r.Int("startingGold", 0, 0, 100000000);
       c.game.startingArrows = r.Int("startingArrows", 7, 0, 100000);
       r.Array("chapterLevels", [&](const Reader& e) {
-        if (!e.value().is_number_integer() || e.value().get<long long>() < 1 || e.value().get<long long>() > 10000)
-          e.Error("must be a whole number of levels, at least 1");
+        long long n = 0;
+        if (jsonin::Whole(e.value(), 1, 10000, n) != jsonin::Fit::Ok)
+          e.Error("must be a whole number of levels from 1 to 10000");
         else
-          c.game.chapterLevels.push_back(e.value().get<int>());
+          c.game.chapterLevels.push_back(int(n));
       }, true);
       if (r.Has("itemLists")) {
         Reader il = r.At("itemLists");
@@ -390,8 +435,10 @@ void LoadGame(const fs::path& folder, Content& c, std::vector<ContentError>& err
       }
     }
   }
-  json m;
-  if (ReadJson(folder, "missions.json", m, errors)) {
+}
+
+void ApplyMissions(const json& m, Content& c, std::vector<ContentError>& errors) {
+  {
     Reader r(m, "missions.json", "", errors);
     if (r.Object({"orders", "repeating"})) {
       r.Array("orders", [&](const Reader& order) {
@@ -406,13 +453,13 @@ void LoadGame(const fs::path& folder, Content& c, std::vector<ContentError>& err
   }
 }
 
-void LoadArea(const fs::path& folder, int index, Content& c, std::vector<ContentError>& errors) {
-  std::string rel = std::string("areas/") + kAreaFiles[index] + ".json";
+std::string AreaFile(int index) { return std::string("areas/") + kAreaFiles[index] + ".json"; }
+
+void ApplyArea(int index, const json& j, Content& c, std::vector<ContentError>& errors) {
+  std::string rel = AreaFile(index);
   AreaSpec& a = c.areas[size_t(index)];
   a.area = MissionLevelTypes(index);
   a.source = rel;
-  json j;
-  if (!ReadJson(folder, rel, j, errors)) return;
   a.present = true;
   Reader r(j, rel, "", errors);
   if (!r.Object({"area", "handler", "navMesh", "ground", "scenery", "ambience", "missions", "bonusMissions"})) return;
@@ -443,6 +490,11 @@ void LoadArea(const fs::path& folder, int index, Content& c, std::vector<Content
     r.Error("missions", "an area with handler 'resources' takes its missions from resources/Levels, not from here");
 }
 
+void ApplyResource(const std::string& rel, const json& j, Content& c, std::vector<ContentError>& errors) {
+  Reader r(j, rel, "", errors);
+  c.resources["Levels/" + fs::path(rel).stem().string()] = ReadMission(r);
+}
+
 void LoadResources(const fs::path& folder, Content& c, std::vector<ContentError>& errors) {
   fs::path dir = folder / "resources" / "Levels";
   std::error_code ec;
@@ -455,33 +507,67 @@ void LoadResources(const fs::path& folder, Content& c, std::vector<ContentError>
     std::string rel = "resources/Levels/" + p.filename().string();
     json j;
     if (!ReadJson(folder, rel, j, errors)) continue;
-    Reader r(j, rel, "", errors);
-    c.resources["Levels/" + p.stem().string()] = ReadMission(r);
+    ApplyResource(rel, j, c, errors);
   }
 }
 
-// Each animator file must load whole: its controllers and clips are looked up by name later.
-void LoadAnimators(const fs::path& folder, std::vector<ContentError>& errors) {
-  std::error_code ec;
-  fs::path dir = folder / "animators";
-  if (!fs::is_directory(dir, ec)) return;
-  std::vector<fs::path> files;
-  for (auto& e : fs::directory_iterator(dir, ec))
-    if (e.path().extension() == ".json") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  for (auto& p : files) {
-    anim::AnimationLibrary lib;
-    anim::LoadResult r = lib.LoadFile(p.string());
-    if (r.ok) continue;
-    // The loader's message starts with the path it was given; keep the field and the reason.
-    std::string rel = "animators/" + p.filename().string();
+// The animator files the game itself loads, and the controllers it looks up in each: a file or
+// controller missing here leaves the archer or the level without animation.
+struct GameAnimators {
+  const char* file;
+  const char* users;
+  std::initializer_list<const char*> controllers;
+};
+const GameAnimators kGameAnimators[] = {
+    {"archer.json", "the archer and the bow", {"Archer", "Bow"}},
+    {"level.json", "the enemies, the win screen and the counters",
+     {"Enemy", "Win Screen", "Multiplier Needle", "Chest", "Pulse", "Damage Flash"}},
+};
+
+// One animator file: it must load whole, since its controllers and clips are looked up by
+// name later; a file the game loads must hold the controllers the game asks for.
+void ApplyAnimator(const std::string& rel, std::string_view text, std::vector<ContentError>& errors) {
+  anim::AnimationLibrary lib;
+  anim::LoadResult r = lib.LoadText(text, rel);
+  if (!r.ok) {
+    // The loader's message is "<file>: <field>: <reason>"; keep the field and the reason.
     std::string rest = r.error;
-    if (rest.rfind(p.string(), 0) == 0) rest = rest.substr(p.string().size());
+    if (rest.rfind(rel, 0) == 0) rest = rest.substr(rel.size());
     if (rest.rfind(": ", 0) == 0) rest = rest.substr(2);
     size_t colon = rest.find(": ");
     if (colon == std::string::npos) errors.push_back({rel, "(file)", rest});
     else errors.push_back({rel, rest.substr(0, colon), rest.substr(colon + 2)});
+    return;
   }
+  for (const GameAnimators& g : kGameAnimators) {
+    if (rel != std::string("animators/") + g.file) continue;
+    for (const char* name : g.controllers)
+      if (!lib.controller(name))
+        errors.push_back({rel, "controllers", std::string("has no controller '") + name + "', which the game uses for " +
+                                                  g.users});
+  }
+}
+
+void LoadAnimators(const fs::path& folder, std::vector<ContentError>& errors) {
+  std::error_code ec;
+  fs::path dir = folder / "animators";
+  std::set<std::string> seen;
+  if (fs::is_directory(dir, ec)) {
+    std::vector<fs::path> files;
+    for (auto& e : fs::directory_iterator(dir, ec))
+      if (e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (auto& p : files) {
+      std::string rel = "animators/" + p.filename().string();
+      seen.insert(p.filename().string());
+      std::string text;
+      if (ReadText(folder, rel, text, errors)) ApplyAnimator(rel, text, errors);
+    }
+  }
+  for (const GameAnimators& g : kGameAnimators)
+    if (!seen.count(g.file))
+      errors.push_back({std::string("animators/") + g.file, "(file)",
+                        std::string("is missing; the game loads it for ") + g.users});
 }
 
 void CheckMission(const MissionSpec& m, const std::string& where, std::vector<ContentError>& errors) {
@@ -567,11 +653,32 @@ Content Load(const std::string& folder, std::vector<ContentError>& errors) {
     errors.push_back({folder, "(folder)", "is not a content folder"});
     return c;
   }
-  LoadGame(folder, c, errors);
-  for (int i = 0; i < 9; ++i) LoadArea(folder, i, c, errors);
+  json j;
+  if (ReadJson(folder, "game.json", j, errors)) ApplyGame(j, c, errors);
+  if (ReadJson(folder, "missions.json", j, errors)) ApplyMissions(j, c, errors);
+  for (int i = 0; i < 9; ++i) {
+    c.areas[size_t(i)].area = MissionLevelTypes(i);
+    c.areas[size_t(i)].source = AreaFile(i);
+    if (ReadJson(folder, AreaFile(i), j, errors)) ApplyArea(i, j, c, errors);
+  }
   LoadResources(folder, c, errors);
   LoadAnimators(folder, errors);
   return c;
+}
+
+void LoadText(const std::string& rel, std::string_view text, Content& c, std::vector<ContentError>& errors) {
+  if (rel.rfind("animators/", 0) == 0) {
+    ApplyAnimator(rel, text, errors);
+    return;
+  }
+  json j;
+  if (!ParseText(rel, text, j, errors)) return;
+  if (rel == "game.json") return ApplyGame(j, c, errors);
+  if (rel == "missions.json") return ApplyMissions(j, c, errors);
+  for (int i = 0; i < 9; ++i)
+    if (rel == AreaFile(i)) return ApplyArea(i, j, c, errors);
+  if (rel.rfind("resources/Levels/", 0) == 0) return ApplyResource(rel, j, c, errors);
+  errors.push_back({rel, "(file)", "is not a content file"});
 }
 
 void Validate(const Content& c, std::vector<ContentError>& errors) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Enums.h"
@@ -169,8 +170,15 @@ struct Content {
   const MissionSpec* Resource(const std::string& path) const;
 };
 
-// Reads every content file of `folder`. Problems go to `errors`; nothing throws.
+// Reads every content file of `folder`. Problems go to `errors`; nothing throws. Every file is
+// read whole under a size and nesting limit, and a file whose real path (links followed) lies
+// outside the folder is refused.
 Content Load(const std::string& folder, std::vector<ContentError>& errors);
+
+// Reads one content file from its text into `c`, as Load does with the file at `rel`
+// ("game.json", "missions.json", "areas/jungle.json", "resources/Levels/Level 3.json",
+// "animators/archer.json"). For tools and fuzzing that hold the text rather than a folder.
+void LoadText(const std::string& rel, std::string_view text, Content& c, std::vector<ContentError>& errors);
 
 // The cross-file checks: every mission of every order resolves in its area, orders and the
 // repeating list are not empty, route points that hold enemies carry point data.

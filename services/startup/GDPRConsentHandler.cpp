@@ -8,6 +8,7 @@
 #include "platform/sdk/Services.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/MainThreadDispatcher.h"
+#include "services/startup/ConsentStrings.h"
 #include "services/startup/Print.h"
 #include "services/startup/SDKManager.h"
 
@@ -112,29 +113,13 @@ void GDPRConsentHandler::EvaluateConsent() {
   if (!s) return;
   storage::SettingsStore& platform = s->defaultPreferences();
   try {
-    std::string consents = platform.GetString(StoredKeys::IABTCF_PurposeConsents, "");
-    int applies = platform.GetInt(StoredKeys::IABTCF_gdprApplies, 0);
+    ConsentKeys keys = ReadConsentKeys(platform);
+    const std::string& consents = keys.purposeConsents;
+    int applies = keys.gdprApplies;
     purposeConsentsDefault.fill('0');
-    if (consents.empty()) {
-      ispersonlizd = '1';
-    } else {
-      if (consents.size() > purposeConsentsDefault.size())
-        throw std::out_of_range("IABTCF_PurposeConsents has " + std::to_string(consents.size()) +
-                                " digits, more than the " + std::to_string(purposeConsentsDefault.size()) + " kept");
-      for (size_t i = 0; i < consents.size(); ++i) {
-        purposeConsentsDefault[i] = consents[i];
-        Print::Log({Print::gdpr, "purposeConsents values", std::to_string(i), std::string(1, consents[i])});
-      }
-      auto digit = [&](size_t i) {
-        if (i >= consents.size())
-          throw std::out_of_range("IABTCF_PurposeConsents has " + std::to_string(consents.size()) +
-                                  " digits, too few for purpose " + std::to_string(i + 1));
-        return consents[i] == '1';
-      };
-      if (digit(0) && digit(1) && digit(2) && digit(3) && digit(6) && digit(8) && digit(9)) ispersonlizd = '1';
-      else if (digit(0) && digit(1) && digit(6) && digit(8) && digit(9)) ispersonlizd = '0';
-      purposeOneString = consents[0];
-    }
+    ReadPurposeConsents(consents, purposeConsentsDefault, ispersonlizd, purposeOneString, [](size_t i, char d) {
+      Print::Log({Print::gdpr, "purposeConsents values", std::to_string(i), std::string(1, d)});
+    });
     AnalyticsManager::SetConsentParameters(applies == 1, ispersonlizd == '1');
     if (SDKManager::AllSDKInitialized) AnalyticsManager::ConsentCallBack();
     Print::Log({Print::gdpr, "GdprApplies", std::to_string(applies), "purposeConsents", consents, "ispersonalized ads",
