@@ -123,19 +123,15 @@ BonusItemScript& BuildChicken(engine::Engine& e, const content::BonusItemSpec& s
 
 // The hostage's controller (content/animators/hostage.json): a bound, kneeling pose on the base
 // layer and the freed pose on layer 1, at weight 0 until the archer clears the last point.
-const anim::AnimationLibrary& HostageAnimators() {
-  static const anim::AnimationLibrary library = [] {
-    anim::AnimationLibrary lib;
-    const std::string file = content::DefaultFolder() + "/animators/hostage.json";
-    anim::LoadResult r = lib.LoadFile(file);
-    if (!r) throw std::runtime_error(r.error);
-    anim::ControllerPtr c = lib.controller("Hostage");
-    if (!c) throw std::runtime_error(file + ": controllers: no controller 'Hostage'");
-    if (c->layers.size() < 2)
-      throw std::runtime_error(file + ": controllers 'Hostage'.layers: needs the freed pose as a second layer");
-    return lib;
-  }();
-  return library;
+const anim::AnimationLibrary& HostageAnimators(engine::Engine& e) {
+  const std::string folder = ContentFolderOf(e);
+  const anim::AnimationLibrary& lib = content::Animators(folder, "hostage.json");
+  const std::string file = folder + "/animators/hostage.json";
+  anim::ControllerPtr c = lib.controller("Hostage");
+  if (!c) throw std::runtime_error(file + ": controllers: no controller 'Hostage'");
+  if (c->layers.size() < 2)
+    throw std::runtime_error(file + ": controllers 'Hostage'.layers: needs the freed pose as a second layer");
+  return lib;
 }
 
 // The hostage at the end of the route: a figure of primitives whose bones (Hips, Legs, Spine,
@@ -158,7 +154,7 @@ anim::Animator& BuildHostage(engine::Engine& e, const content::Pose& pose, Trans
     arm.transform().SetLocalPosition({0.27f * side, 0.52f, 0});
     render::CreatePrimitive(e, "Sleeve", &arm.transform(), PrimitiveType::Capsule, {0, -0.27f, 0}, {0.11f, 0.27f, 0.11f}, shirt);
   }
-  return root.AddComponent<anim::Animator>(HostageAnimators().controller("Hostage"));
+  return root.AddComponent<anim::Animator>(HostageAnimators(e).controller("Hostage"));
 }
 
 }  // namespace

@@ -25,4 +25,10 @@ class GameContext {
   engine::Resources resources;
 };
 
+// The content folder of the game running on `e`; the default one for a scene built without a game.
+inline std::string ContentFolderOf(engine::Engine& e) {
+  const GameContext* ctx = e.Service<GameContext>();
+  return ctx ? ctx->content.folder : content::DefaultFolder();
+}
+
 }  // namespace scenes

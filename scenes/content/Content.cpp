@@ -3,6 +3,7 @@
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/json/JsonInput.h"
 
+#include <map>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -522,6 +523,7 @@ const GameAnimators kGameAnimators[] = {
     {"archer.json", "the archer and the bow", {"Archer", "Bow"}},
     {"level.json", "the enemies, the win screen and the counters",
      {"Enemy", "Win Screen", "Multiplier Needle", "Chest", "Pulse", "Damage Flash"}},
+    {"hostage.json", "the hostages of the missions", {"Hostage"}},
 };
 
 // One animator file: it must load whole, since its controllers and clips are looked up by
@@ -767,6 +769,17 @@ std::string DefaultFolder() {
   for (const std::string& c : CandidateFolders())
     if (IsContentFolder(c)) return c;
   return {};
+}
+
+const anim::AnimationLibrary& Animators(const std::string& folder, const std::string& file) {
+  static std::map<std::string, anim::AnimationLibrary> loaded;
+  std::string path = folder + "/animators/" + file;
+  auto it = loaded.find(path);
+  if (it != loaded.end()) return it->second;
+  anim::AnimationLibrary lib;
+  anim::LoadResult r = lib.LoadFile(path);
+  if (!r) throw std::runtime_error(r.error);
+  return loaded.emplace(path, std::move(lib)).first->second;
 }
 
 }  // namespace content

@@ -4,6 +4,7 @@
 // Loading never throws for bad data: every problem becomes a ContentError that names the file
 // and the field, and what is sound is still loaded, so one check reports everything at once.
 
+#include "platform/anim/AnimationLibrary.h"
 #include <array>
 #include <map>
 #include <optional>
@@ -183,6 +184,11 @@ void LoadText(const std::string& rel, std::string_view text, Content& c, std::ve
 // The cross-file checks: every mission of every order resolves in its area, orders and the
 // repeating list are not empty, route points that hold enemies carry point data.
 void Validate(const Content& c, std::vector<ContentError>& errors);
+
+// The animation controllers of <folder>/animators/<file>, loaded once per folder and file for
+// the whole run (main thread only). Throws std::runtime_error naming the file when it does not
+// load.
+const anim::AnimationLibrary& Animators(const std::string& folder, const std::string& file);
 
 // The content folder when none is given: $ARCHERY_CONTENT, else beside the executable
 // (<exe dir>/content, <exe dir>/../share/archery/content), else the source tree's folder named

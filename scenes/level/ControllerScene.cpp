@@ -62,15 +62,7 @@ namespace {
 // box), the multiplier needle's sweep with its segment events, the chest and the counters
 // (animators/level.json of the game's content folder), loaded once per folder.
 const anim::AnimationLibrary& LevelAnimators(engine::Engine& e) {
-  static std::map<std::string, anim::AnimationLibrary> byFolder;
-  const GameContext* ctx = e.Service<GameContext>();
-  std::string folder = ctx ? ctx->content.folder : content::DefaultFolder();
-  auto it = byFolder.find(folder);
-  if (it != byFolder.end()) return it->second;
-  anim::AnimationLibrary lib;
-  anim::LoadResult r = lib.LoadFile(folder + "/animators/level.json");
-  if (!r) throw std::runtime_error(r.error);
-  return byFolder.emplace(folder, std::move(lib)).first->second;
+  return content::Animators(ContentFolderOf(e), "level.json");
 }
 anim::Animator& AddAnimator(GameObject& go, const char* controller) {
   return go.AddComponent<anim::Animator>(LevelAnimators(go.engine()).controller(controller));

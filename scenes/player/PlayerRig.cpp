@@ -58,16 +58,7 @@ namespace {
 // raises the arrow, string and aim events in order; the release raises the arrow's release at
 // once. Every state keys the spine so that the aim's bend starts from the animated pose.
 const anim::AnimationLibrary& RigAnimators(engine::Engine& e) {
-  // Loaded once per content folder: the game's own, or the shipped one for a rig without a game.
-  static std::map<std::string, anim::AnimationLibrary> byFolder;
-  const GameContext* ctx = e.Service<GameContext>();
-  std::string folder = ctx ? ctx->content.folder : content::DefaultFolder();
-  auto it = byFolder.find(folder);
-  if (it != byFolder.end()) return it->second;
-  anim::AnimationLibrary lib;
-  anim::LoadResult r = lib.LoadFile(folder + "/animators/archer.json");
-  if (!r) throw std::runtime_error(r.error);
-  return byFolder.emplace(folder, std::move(lib)).first->second;
+  return content::Animators(ContentFolderOf(e), "archer.json");
 }
 
 struct RigSounds {
