@@ -16,7 +16,8 @@ targets=(${FUZZ_TARGETS:-fuzz_content fuzz_services fuzz_device fuzz_anim fuzz_r
 
 source scripts/setup.sh
 archery_install_packages
-archery_build fuzz >/dev/null
+mkdir -p build
+archery_build fuzz >"build/fuzz-build.log" 2>&1 || { tail -40 build/fuzz-build.log; echo "fuzz: the fuzz build failed (build/fuzz-build.log)" >&2; exit 1; }
 
 bin=build/fuzz/fuzz
 work=build/fuzz/corpus

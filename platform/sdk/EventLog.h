@@ -68,7 +68,7 @@ class EventLog {
   EventLog& operator=(const EventLog&) = delete;
 
   static std::string FileIn(const std::string& dataDir) { return dataDir + "/events.jsonl"; }
-  static constexpr size_t kMemoryRecords = 10000;
+  static constexpr size_t kMemoryRecords = 1000;
 
   // The clock the records carry; the services system sets it each frame.
   void SetTimes(double gameSeconds, double realSeconds);
