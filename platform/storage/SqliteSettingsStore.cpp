@@ -17,10 +17,14 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS prefs ("
-    " ns TEXT NOT NULL, key TEXT NOT NULL, type INTEGER NOT NULL,"
-    " ival INTEGER, fval REAL, sval TEXT, PRIMARY KEY (ns, key)) WITHOUT ROWID;";
+#define ARCHERY_PREFS_COLUMNS                                        \
+  " prefs (ns TEXT NOT NULL, key TEXT NOT NULL, type INTEGER NOT NULL," \
+  " ival INTEGER, fval REAL, sval TEXT, PRIMARY KEY (ns, key)) WITHOUT ROWID;"
+const char* kSchema = "CREATE TABLE IF NOT EXISTS" ARCHERY_PREFS_COLUMNS;
+// For a reader of a file made by a start that was stopped before it made its table: the save is
+// empty, and an empty table of this connection's own says so without writing to the file.
+const char* kEmptySchema = "CREATE TEMP TABLE IF NOT EXISTS" ARCHERY_PREFS_COLUMNS;
+#undef ARCHERY_PREFS_COLUMNS
 
 int Exec(sqlite3* db, const char* sql, std::string& error) {
   char* msg = nullptr;
@@ -160,6 +164,7 @@ SqliteDatabase::Trouble SqliteDatabase::TryOpen(int remainingMs, std::string& er
     return Trouble::Damaged;
   }
   if (writing && (rc = Exec(db_, kSchema, error)) != SQLITE_OK) return classify(rc);
+  if (!writing && !HasPrefsTable() && (rc = Exec(db_, kEmptySchema, error)) != SQLITE_OK) return classify(rc);
   // The table must have the columns this code writes; a table of another shape is not ours to
   // throw away (a newer version may have written it), so it stops the open instead.
   sqlite3_stmt* probe = nullptr;
@@ -206,6 +211,16 @@ void SqliteDatabase::MoveAside(const std::string& why) {
   movedAside_ = aside;
   Report("settings file " + path_ + " was damaged (" + why + "); it was moved to " + aside +
          " and a fresh one was started");
+}
+
+bool SqliteDatabase::HasPrefsTable() {
+  sqlite3_stmt* q = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs';", -1, &q, nullptr) !=
+      SQLITE_OK)
+    return true;  // let the probe below report what is wrong
+  bool found = sqlite3_step(q) == SQLITE_ROW;
+  sqlite3_finalize(q);
+  return found;
 }
 
 sqlite3_stmt* SqliteDatabase::Prepare(const char* sql) {

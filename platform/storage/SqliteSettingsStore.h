@@ -71,6 +71,7 @@ class SqliteDatabase {
   void MoveAside(const std::string& why);
   void Close();
   sqlite3_stmt* Prepare(const char* sql);
+  bool HasPrefsTable();
   // Runs `attempt` (which returns a SQLite result code and fills `error` on failure) until it succeeds, is no longer busy,
   // or the wait is over; counts and reports a failure. `what` names the operation and key.
   void RunWrite(const std::string& what, const std::function<int(std::string& error)>& attempt);

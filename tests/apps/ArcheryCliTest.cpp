@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/RunProcess.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -47,11 +48,7 @@ std::vector<std::string> Tree(const fs::path& dir) {
 class Cli : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& ch : name)
-      if (ch == '/') ch = '_';
-    dir = fs::temp_directory_path() / ("archery-cli-" + std::to_string(getpid()) + "-" + name);
-    fs::remove_all(dir);
+    dir = testing_support::FreshTestDir("archery-cli", testing_support::Make::NameOnly);
   }
   void TearDown() override { fs::remove_all(dir); }
   std::string D() const { return " --data-dir '" + dir.string() + "'"; }

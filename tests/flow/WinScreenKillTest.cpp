@@ -15,6 +15,7 @@
 #include "platform/ui/UISystem.h"
 #include "scenes/GameHost.h"
 #include "ui/MainMenu.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -74,10 +75,7 @@ class Game {
 class WinScreenKill : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("archery-winkill-" + std::to_string(getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
+    dir = testing_support::FreshTestDir("archery-winkill", testing_support::Make::NameOnly);
   }
   void TearDown() override { fs::remove_all(dir); }
   fs::path dir;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/RunProcess.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -46,9 +47,7 @@ std::vector<std::string> Lines(const std::string& s) {
 class SimCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("archery-sim-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
+    dir = testing_support::FreshTestDir("archery-sim", testing_support::Make::NameOnly);
   }
   void TearDown() override { fs::remove_all(dir); }
   fs::path dir;

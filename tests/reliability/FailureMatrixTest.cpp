@@ -19,6 +19,7 @@
 #include "core/StoredKeys.h"
 #include "platform/storage/SqliteSettingsStore.h"
 #include "tests/support/RunProcess.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -72,9 +73,7 @@ SaveState ReadSave(const fs::path& dir) {
 class FailureMatrixBase : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("archery-matrix-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
+    dir = testing_support::FreshTestDir("archery-matrix", testing_support::Make::NameOnly);
     fs::create_directories(dir / "save");
   }
   void TearDown() override { fs::remove_all(dir); }

@@ -29,6 +29,7 @@
 
 #include "core/StoredKeys.h"
 #include "platform/storage/SqliteSettingsStore.h"
+#include "tests/support/TempDir.h"
 
 extern char** environ;
 
@@ -136,10 +137,7 @@ class KillTrials : public ::testing::Test {
   void SetUp() override {
     seed = SeedFromEnv();
     rng.seed(seed);
-    root = fs::temp_directory_path() / ("archery-kill-" + std::to_string(getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root);
+    root = testing_support::FreshTestDir("archery-kill");
     std::printf("seed %u (ARCHERY_KILL_SEED replays it), %d trials\n", seed, trials);
   }
   void TearDown() override {
@@ -163,12 +161,13 @@ TEST_F(KillTrials, KilledDuringPlayTheSaveNeverGoesBack) {
     ASSERT_GT(pid, 0);
     int ms = Between(150, 5000);
     landed += KillAfter(pid, ms) ? 1 : 0;
-    std::string problem;
-    std::map<std::string, int> v = ReadSave(dir, problem);
     SCOPED_TRACE("trial " + std::to_string(t) + ", killed after " + std::to_string(ms) + " ms");
-    ASSERT_EQ(problem, "");
     ASSERT_EQ(AsidesIn(dir), std::vector<std::string>{});
     ASSERT_EQ(EventLogProblem(dir), "");
+    if (!fs::exists(storage::PrefsPath(d))) continue;  // killed before the first start made the save
+    std::string problem;
+    std::map<std::string, int> v = ReadSave(dir, problem);
+    ASSERT_EQ(problem, "");
     if (Get(v, StoredKeys::IniSystemsValues) == 0) continue;  // killed before the save was set up
     int nowLevel = Get(v, StoredKeys::Level);
     // The bot buys nothing, so what it holds plus what a win still owes it only grows.

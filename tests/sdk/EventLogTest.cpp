@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/sdk/EventLog.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -22,10 +23,7 @@ namespace {
 class EventLogFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("archery-events-" + std::to_string(getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
+    dir = testing_support::FreshTestDir("archery-events", testing_support::Make::NameOnly);
   }
   void TearDown() override { fs::remove_all(dir); }
   std::vector<std::string> Lines() {

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/storage/DataFolderLock.h"
+#include "tests/support/TempDir.h"
 
 using storage::DataFolderInUse;
 using storage::DataFolderLock;
@@ -19,11 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path Folder() {
-  fs::path d = fs::temp_directory_path() /
-               ("archery-lock-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  fs::remove_all(d);
-  return d;  // the lock makes it
+  return testing_support::FreshTestDir("archery-lock", testing_support::Make::NameOnly);  // the lock makes it
 }
 
 TEST(DataFolderLock, ASecondHolderIsToldWhoHoldsTheFolderAndTheFolderIsFreeAfterwards) {

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "platform/storage/SqliteSettingsStore.h"
+#include "tests/support/TempDir.h"
 
 using namespace storage;
 namespace fs = std::filesystem;
@@ -28,12 +29,7 @@ using namespace std::chrono_literals;
 namespace {
 
 fs::path TempDir() {
-  fs::path d = fs::temp_directory_path() /
-               ("archery-trouble-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
+  return testing_support::FreshTestDir("archery-trouble");
 }
 
 // A save with a few values, closed.
@@ -346,6 +342,26 @@ TEST(SaveTrouble, AToolThatOnlyReadsReadsAReadOnlySaveAndLeavesADamagedOneAlone)
     EXPECT_NE(std::string(e.what()).find("damaged"), std::string::npos) << e.what();
   }
   EXPECT_TRUE(Asides(dir).empty());
+}
+
+// A first start stopped between making the file and making its table leaves a database with no
+// table (or no bytes at all): a reader sees an empty save and changes nothing.
+TEST(SaveTrouble, AToolThatOnlyReadsSeesAFileWithoutItsTableAsAnEmptySave) {
+  for (bool wal : {false, true}) {
+    SCOPED_TRACE(wal ? "a WAL database without the table" : "a file of no bytes");
+    fs::path dir = TempDir(), file = dir / "prefs.db";
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &raw), SQLITE_OK);
+    if (wal) sqlite3_exec(raw, "PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    auto size = fs::file_size(file);
+    SqliteDatabase db(file.string(), {}, 1000, SqliteDatabase::Access::ReadOnly);
+    SqliteSettingsStore s(db, SqliteSettingsStore::kGame);
+    EXPECT_TRUE(s.List().empty());
+    EXPECT_EQ(s.GetInt("_Level", 7), 7);
+    EXPECT_EQ(fs::file_size(file), size);
+    EXPECT_TRUE(Asides(dir).empty());
+  }
 }
 
 // ------------------------------------------------------------------ a full disk at write time

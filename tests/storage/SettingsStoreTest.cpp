@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/storage/SqliteSettingsStore.h"
+#include "tests/support/TempDir.h"
 
 using namespace storage;
 namespace fs = std::filesystem;
@@ -18,12 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path TempDir() {
-  fs::path d = fs::temp_directory_path() /
-               ("archery-store-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
+  return testing_support::FreshTestDir("archery-store");
 }
 
 // Each case gets a fresh store of one kind.
