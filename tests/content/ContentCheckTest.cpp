@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "scenes/content/Content.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -79,8 +80,7 @@ struct Breakage {
 class BrokenContent : public ::testing::TestWithParam<Breakage> {};
 
 TEST_P(BrokenContent, NamesTheFileAndTheField) {
-  fs::path dir = fs::temp_directory_path() / ("archery-content-" + std::to_string(getpid()) + "-" + GetParam().name);
-  fs::remove_all(dir);
+  fs::path dir = testing_support::FreshTestDir("archery-content", testing_support::Make::NameOnly);
   fs::copy(content::DefaultFolder(), dir, fs::copy_options::recursive);
   fs::path file = dir / GetParam().file;
   if (GetParam().change) {

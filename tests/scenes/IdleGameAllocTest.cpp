@@ -11,6 +11,7 @@
 #include "core/Enums.h"
 #include "scenes/GameHost.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -25,10 +26,8 @@ struct IdleCase {
 class IdleGame : public ::testing::TestWithParam<IdleCase> {};
 
 TEST_P(IdleGame, FramesAllocateNothing) {
-  fs::path dir = fs::temp_directory_path() / ("archery-idle-" + std::to_string(getpid()) + GetParam().name);
-  fs::remove_all(dir);
+  fs::path dir = testing_support::FreshTestDir("archery-idle");
   std::string services = (dir / "services.json").string();
-  fs::create_directories(dir);
   {
     nlohmann::json config = nlohmann::json::parse(std::ifstream(content::DefaultFolder() + "/services.json"));
     config["remoteConfig"]["serverValues"] = nlohmann::json::parse(GetParam().serverValues);

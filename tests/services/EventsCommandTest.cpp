@@ -10,6 +10,7 @@
 
 #include "platform/sdk/EventLog.h"
 #include "tests/support/RunProcess.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -22,8 +23,7 @@ Outcome Archery(const std::string& args) { return testing_support::RunProcess(st
 class EventsCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("archery-events-cli-" + std::to_string(getpid()));
-    fs::remove_all(dir);
+    dir = testing_support::FreshTestDir("archery-events-cli", testing_support::Make::NameOnly);
   }
   void TearDown() override { fs::remove_all(dir); }
   fs::path dir;
