@@ -21,7 +21,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/ui/UISystem.h"
 #include "scenes/GameHost.h"
-#include "scenes/bot/Bot.h"
+#include "tools/bot/Bot.h"
 #include "ui/MainMenu.h"
 
 namespace app {

@@ -3,13 +3,14 @@
 // kill (and that allows it), slows time to 0.25, plays the slow-motion sound and lets the
 // camera ride the arrow. The arrow's contact, or its 4 s timeout, restores time.
 
+#include "core/PhysicsLayers.h"
 #include "platform/engine/Engine.h"
 
 class EnemyTargetChecker final : public engine::Component {
  public:
   float inaccuracy = 0;
   float range = 200;
-  int mask = -1;
+  int mask = kAllLayers;
   static inline engine::Ref<EnemyTargetChecker> instance;
   engine::Ref<engine::GameObject> SlowMoAudioObject;
 

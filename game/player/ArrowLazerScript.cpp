@@ -1,10 +1,10 @@
 #include "game/player/ArrowLazerScript.h"
 
+#include "core/PhysicsLayers.h"
 #include "game/actors/EnemyHitBox.h"
 #include "game/actors/bonus/BonusItemPartScript.h"
 #include "game/actors/props/ExplosiveScript.h"
 #include "game/actors/props/MoneyBoxScript.h"
-#include "game/actors/props/PropPrefabs.h"
 #include "game/actors/props/TrapScript.h"
 #include "game/player/ScreenAimSystem.h"
 #include "platform/engine/Random.h"
@@ -60,7 +60,7 @@ void ArrowLazerScript::LateUpdate() {
       enemyColour();
     } else if (target.GetComponent<ExplosiveScript>()) {
       // A dead barrel off the explosive layer keeps last frame's colour.
-      if (target.layer() == props::kExplosiveLayer) enemyColour();
+      if (target.layer() == Layer::Explosive) enemyColour();
     } else if (target.GetComponent<MoneyBoxScript>() || target.GetComponent<TrapScript>()) {
       enemyColour();
     } else if (target.GetComponent<BonusItemPartScript>()) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/PhysicsLayers.h"
 #include "platform/engine/Engine.h"
 
 class ScreenAimSystem;
@@ -20,7 +21,7 @@ class ArrowLazerScript final : public engine::Component {
  public:
   float inaccuracy = 0;
   float range = 100;
-  int mask = ~(1 << 2);
+  int mask = AllLayersBut(Layer::IgnoreRaycast);
   engine::Ref<render::LineRenderer> myLineRenderer;
   float AimLazerStartWirth = 0.0015f;
   float AimLazerEndWirth = 0.001f;

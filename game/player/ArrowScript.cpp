@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/PhysicsLayers.h"
 #include "core/YieldWaitSecondsScript.h"
 #include "platform/engine/Random.h"  // before the enemy headers, which use it
 #include "game/actors/EnemyAi.h"
@@ -11,7 +12,6 @@
 #include "game/actors/bonus/BonusItemPartScript.h"
 #include "game/actors/props/ExplosiveScript.h"
 #include "game/actors/props/MoneyBoxScript.h"
-#include "game/actors/props/PropPrefabs.h"
 #include "game/actors/props/TrapScript.h"
 #include "game/flow/GameManager.h"
 #include "game/player/CiniCameraController.h"
@@ -74,7 +74,7 @@ void ArrowScript::OnTriggerEnter(engine::Collider& other) {
     return;
   }
   ExplosiveScript* explosive = target.GetComponent<ExplosiveScript>();
-  if (explosive && target.layer() != props::kExplosiveLayer) explosive = nullptr;  // scenery unless live
+  if (explosive && target.layer() != Layer::Explosive) explosive = nullptr;  // scenery unless live
   if (EnemyHitBox* box = target.GetComponent<EnemyHitBox>()) {
     box->HitForce = transform().forward() * hitForceMagnitude;
     box->GetDamage(HitType::arrowHit);

@@ -4,6 +4,7 @@
 // scenery), tells that object, leaves an impact, alerts the enemies near the hit, restores
 // normal time, and sticks or disappears. After 4 s without a hit it removes itself.
 
+#include "core/PhysicsLayers.h"
 #include "platform/engine/Engine.h"
 
 namespace engine {
@@ -27,7 +28,7 @@ class ArrowScript final : public engine::Component {
   float DestroyDelay = 3;
   bool IsUsed = false;
   float AlertRange = 10;
-  int layer = -1;  // layer mask of the alert query
+  int layer = kAllLayers;  // layer mask of the alert query
   engine::Ref<engine::Transform> ArrowFollowPoint;
   engine::Vector3 IncSize = engine::Vector3::one();
   engine::Ref<render::TrailRenderer> trail;

@@ -408,7 +408,7 @@ GameObject& HitPart(engine::Engine& e, const char* name, Transform* parent, Vect
                     Color color, EnemyAi& ai) {
   GameObject& part = render::CreatePrimitive(e, name, parent, head ? render::PrimitiveType::Sphere : render::PrimitiveType::Cube, local,
                           size, color);
-  part.SetLayer(kEnemyLayer);
+  part.SetLayer(Layer::Enemy);
   if (head) part.AddComponent<engine::SphereCollider>().SetRadius(0.5f);
   else part.AddComponent<engine::BoxCollider>().SetSize(Vector3::one());
   auto& body = part.AddComponent<engine::Rigidbody>();
@@ -529,7 +529,7 @@ ControllerSceneHandles BuildControllerScene(engine::Engine& e, GameContext* ctx)
   rs.controllerHudBase = &controllerHud;
   rs.healthFill = &healthFill;
   rs.damageAnim = &damageAnim;
-  rs.alertLayerMask = 1 << kEnemyLayer;
+  rs.alertLayerMask = Mask(Layer::Enemy);
   out.rig = BuildPlayerRig(e, r, rs);
   gm.playerItemSelectorScript = out.rig.selector;
 

@@ -22,10 +22,6 @@ namespace scenes {
 class GameContext;
 class EnemyPlacement;
 
-// Physics layers of the enemies: hit boxes (which arrows, aim rays and the alert query see) and
-// the ragdoll bodies without a hit box.
-inline constexpr int kEnemyLayer = 10;
-
 // Handles to what the builder made, for tests and tools.
 struct ControllerSceneHandles {
   GameManager* gameManager = nullptr;

@@ -104,7 +104,7 @@ engine::Prefab ArrowTemplate(int index, const PlayerRigSettings& s) {
   Color tint = Color::Lerp(Color(0.9f, 0.8f, 0.5f), Color(0.3f, 0.6f, 1.0f), float(index) / 5.0f);
   return engine::Prefab{"Arrow " + std::to_string(index), [=](engine::Engine& e) -> GameObject& {
                           GameObject& a = e.CreateGameObject("Arrow " + std::to_string(index));
-                          a.SetLayer(kArrowLayer);
+                          a.SetLayer(Layer::Arrow);
                           auto& body = a.AddComponent<engine::Rigidbody>();
                           body.SetIsKinematic(true);
                           body.SetUseGravity(false);
@@ -153,10 +153,15 @@ ui::CanvasGroup& EdgeGlow(engine::Engine& e, const char* name, GameObject* hud, 
 
 }  // namespace
 
+// The physics world's built-in layer and default masks are the ones the game names.
+static_assert(Layer::IgnoreRaycast == engine::Layers::kIgnoreRaycastLayer);
+static_assert(AllLayersBut(Layer::IgnoreRaycast) == engine::Layers::kDefaultRaycastLayers);
+static_assert(kAllLayers == engine::Layers::kAllLayers);
+
 PlayerRig BuildPlayerRig(engine::Engine& e, Transform* parent, const PlayerRigSettings& s) {
   const anim::AnimationLibrary& animators = RigAnimators(e);
   const RigSounds& sounds = Sounds();
-  engine::PhysicsWorld::Of(e).IgnoreLayerCollision(kPlayerTriggerLayer, kArrowLayer);
+  engine::PhysicsWorld::Of(e).IgnoreLayerCollision(Layer::PlayerTrigger, Layer::Arrow);
 
   PlayerRig rig;
   e.BeginConstruction();
@@ -198,7 +203,7 @@ PlayerRig BuildPlayerRig(engine::Engine& e, Transform* parent, const PlayerRigSe
   // volumes (static triggers) report it.
   GameObject& detector = Node(e, "ParkourDetector", &player.transform(), {0, 0.9f, 0});
   detector.tag = PlayerParkourSystem::DetectorTag;
-  detector.SetLayer(kPlayerTriggerLayer);
+  detector.SetLayer(Layer::PlayerTrigger);
   auto& detectorBody = detector.AddComponent<engine::Rigidbody>();
   detectorBody.SetIsKinematic(true);
   detectorBody.SetUseGravity(false);
@@ -380,7 +385,7 @@ PlayerRig BuildPlayerRig(engine::Engine& e, Transform* parent, const PlayerRigSe
 ParkourPointData& BuildParkourPoint(engine::Engine& e, Transform* parent, Vector3 position, Vector3 size,
                                     ParkourPointType type, ParkourCameraPosType view, float timeChange) {
   GameObject& g = e.CreateGameObject(std::string("Parkour ") + (ToString(type) ? ToString(type) : "?"), parent);
-  g.SetLayer(kPlayerTriggerLayer);
+  g.SetLayer(Layer::PlayerTrigger);
   g.transform().SetLocalPosition(position);
   auto& box = g.AddComponent<engine::BoxCollider>();
   box.SetIsTrigger(true);

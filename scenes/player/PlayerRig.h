@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "core/PhysicsLayers.h"
 #include "game/player/ParkourTypes.h"
 #include "platform/engine/Engine.h"
 
@@ -35,15 +36,9 @@ class Image;
 
 namespace scenes {
 
-// Physics layers of the archer's rig. The parkour detector and the parkour volumes share
-// kPlayerTriggerLayer, which arrows and aim rays never see; the explosive layer is fixed by
-// the arrow's rules.
-inline constexpr int kPlayerTriggerLayer = 8;
-inline constexpr int kArrowLayer = 9;
-inline constexpr int kExplosiveLayer = 7;
 // What the aim line and the look-ahead see: everything but "Ignore Raycast", the player's
 // triggers and the arrows.
-inline constexpr int kAimRayMask = ~((1 << 2) | (1 << kPlayerTriggerLayer) | (1 << kArrowLayer));
+inline constexpr int kAimRayMask = AllLayersBut(Layer::IgnoreRaycast, Layer::PlayerTrigger, Layer::Arrow);
 
 struct PlayerRigSettings {
   // Shared objects; any may be null (a test rig).
@@ -67,7 +62,7 @@ struct PlayerRigSettings {
   // Arrow flight and the alert radius around a hit.
   float arrowSpeed = 20;
   float alertRange = 8;
-  int alertLayerMask = -1;
+  int alertLayerMask = kAllLayers;
 };
 
 // Handles to the built rig, for the Controller scene's builder, the bot and tests.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/PhysicsLayers.h"
 #include "game/player/CiniCameraController.h"
 #include "game/player/ControllerManager.h"
 #include "game/player/ParkourPointData.h"
@@ -81,7 +82,7 @@ TEST(ParkourOthers, SomethingElseCrossingThePointDoesNotUseItUp) {
                                                       ParkourPointType::JumpOver, ParkourCameraPosType::Mid, 0.5f);
   // A kinematic body that is not the archer's detector walks through the volume.
   engine::GameObject& walker = level.e().CreateGameObject("Enemy");
-  walker.SetLayer(scenes::kPlayerTriggerLayer);
+  walker.SetLayer(Layer::PlayerTrigger);
   walker.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
   walker.AddComponent<engine::BoxCollider>().SetIsTrigger(true);
   for (int i = 0; i <= 40; ++i) {

@@ -1,5 +1,6 @@
 #include "tests/player/PlayerLevel.h"
 
+#include "core/PhysicsLayers.h"
 #include "game/actors/EnemyAi.h"
 #include "game/actors/EnemyHitBox.h"
 #include "game/flow/MovePointData.h"
@@ -21,7 +22,7 @@ EnemyAi& MakeEnemy(engine::Engine& e, LevelDataSet& mission, int point, engine::
   ai.Is2HitEnemy = twoHit;
   auto part = [&](const char* name, engine::Vector3 local, bool head) {
     engine::GameObject& g = e.CreateGameObject(name, &root.transform());
-    g.SetLayer(10);
+    g.SetLayer(Layer::Enemy);
     g.transform().SetLocalPosition(local);
     auto& body = g.AddComponent<engine::Rigidbody>();
     body.SetIsKinematic(true);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ItemLists.h"
+#include "core/PhysicsLayers.h"
 #include "game/actors/EnemyAi.h"
 #include "game/actors/props/ExplosiveScript.h"
 #include "game/actors/props/FlyingBoxScript.h"
@@ -182,7 +183,7 @@ TEST(PropsPlay, AShippedMissionWithEveryPropIsPlayedThroughItsProps) {
   std::vector<engine::Ref<ExplosiveScript>> all;
   for (ExplosiveScript* b : barrels) {
     all.emplace_back(b);
-    if (b->gameObject().layer() == props::kExplosiveLayer) live = b;
+    if (b->gameObject().layer() == Layer::Explosive) live = b;
   }
   ASSERT_EQ(all.size(), 2u);
   ASSERT_NE(live, nullptr);

@@ -175,7 +175,7 @@ TEST(PropsTables, ABlastKillsATwoHitEnemyOnlyWhenItReachesTwoOfItsBoxes) {
 
 TEST(PropsTables, AnExplosiveOffItsLayerIsSceneryToArrowsAndTheAimLineButNotToABlast) {
   for (bool live : {true, false}) {
-    SCOPED_TRACE(live ? "on layer 7" : "off layer 7");
+    SCOPED_TRACE(live ? "on the explosive layer" : "off the explosive layer");
     PropsLevel f(QuietMission());
     f.Start();
     props::ExplosiveSettings s;

@@ -1,7 +1,7 @@
 #pragma once
 // The bot on a harness: the same player, driven by the harness's finger.
 
-#include "scenes/bot/Bot.h"
+#include "tools/bot/Bot.h"
 #include "platform/input/InputSystem.h"
 #include "tests/support/Harness.h"
 

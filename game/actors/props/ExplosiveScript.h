@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/PhysicsLayers.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/MaterialPropertyBlock.h"
 
@@ -20,7 +21,7 @@ class ExplosiveScript final : public engine::Component {
   float ExplotionRadius = 5;
   float ExplosionForce = 5;
   float ExplosionForceUpwards = 0.25f;
-  int layer = -1;  // what the blast query sees
+  int layer = kAllLayers;  // what the blast query sees
   std::vector<engine::Ref<render::Renderer>> barrelRenderers;
   std::string burntTexture = "BurntBarrel";
   engine::Ref<engine::GameObject> ExplosionFX;  // optional

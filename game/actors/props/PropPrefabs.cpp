@@ -86,7 +86,7 @@ engine::Rigidbody& Piece(engine::Engine& e, const std::string& name, Transform* 
 
 ExplosiveScript& BuildExplosive(engine::Engine& e, Transform* parent, Vector3 position, const ExplosiveSettings& s) {
   GameObject& root = Node(e, "Explosive", parent, position);
-  if (s.onExplosiveLayer) root.SetLayer(kExplosiveLayer);
+  if (s.onExplosiveLayer) root.SetLayer(Layer::Explosive);
   auto& box = root.AddComponent<engine::BoxCollider>();
   box.SetSize({0.8f, 1.2f, 0.8f});
   box.SetCenter({0, 0.6f, 0});

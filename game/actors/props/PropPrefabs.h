@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "core/PhysicsLayers.h"
 #include "platform/engine/Engine.h"
 
 class ExplosiveScript;
@@ -15,16 +16,13 @@ class FlyingBoxScript;
 
 namespace props {
 
-// The layer a live explosive lies on; only there does an arrow set it off.
-inline constexpr int kExplosiveLayer = 7;
-
 struct ExplosiveSettings {
   float radius = 5;           // ExplotionRadius
   float force = 5;            // ExplosionForce
   float upwards = 0.25f;      // ExplosionForceUpwards
   bool canSlowTime = true;    // CanSlowTime
-  bool onExplosiveLayer = true;  // off layer 7 only another blast sets it off
-  int blastLayerMask = -1;    // what the blast query sees
+  bool onExplosiveLayer = true;  // off Layer::Explosive only another blast sets it off
+  int blastLayerMask = kAllLayers;  // what the blast query sees
 };
 // A barrel standing at `position` (its base) under `parent`.
 ExplosiveScript& BuildExplosive(engine::Engine& e, engine::Transform* parent, engine::Vector3 position,

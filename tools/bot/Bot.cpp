@@ -1,4 +1,4 @@
-#include "scenes/bot/Bot.h"
+#include "tools/bot/Bot.h"
 
 #include "game/actors/EnemyAi.h"
 #include "game/actors/bonus/BonusItemPartScript.h"
