@@ -2,6 +2,7 @@
 // errors naming the file and the field, never crash, hang or trip a sanitizer.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -17,6 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const char* f : kFiles) content::LoadText(f, text, c, errors);
   content::Validate(c, errors);
   for (const auto& e : errors)
-    if (e.file.empty() || e.field.empty() || e.message.empty()) std::abort();  // every error names file and field
+    if (e.file.empty() || e.field.empty() || e.message.empty()) {  // every error names file and field
+      std::fprintf(stderr, "an error without its file, field or message: '%s'\n", e.ToString().c_str());
+      std::abort();
+    }
   return 0;
 }

@@ -160,7 +160,11 @@ class Reader {
   }
 
  private:
-  std::string Field(const std::string& name) const { return path_.empty() ? name : path_ + "." + name; }
+  std::string Field(const std::string& name) const {
+    // A key with no name still has to be pointed at: it reads as "" in the message.
+    const std::string shown = name.empty() ? "\"\"" : name;
+    return path_.empty() ? shown : path_ + "." + shown;
+  }
   const json& j_;
   std::string file_, path_;
   std::vector<ContentError>& errors_;

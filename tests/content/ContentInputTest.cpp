@@ -84,6 +84,8 @@ TEST_P(DamagedContent, IsReportedWithTheFileAndTheField) {
 INSTANTIATE_TEST_SUITE_P(
     Content, DamagedContent,
     ::testing::Values(
+        BadContent{"AKeyWithNoName", [](const ContentCopy& c) { c.Write("game.json", R"({"": 9})"); }, "game.json",
+                   "\"\"", "unknown field"},
         BadContent{"FacingBeyondADouble",
                    [](const ContentCopy& c) { c.SetRaw("resources/Levels/Level 2.json", "/route/0/facing", "1e999"); },
                    "resources/Levels/Level 2.json", "route[0].facing", "1e999"},
