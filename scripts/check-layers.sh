@@ -19,6 +19,8 @@
 # - Tests, benchmarks and fuzzers (tests/, bench/, fuzz/) sit above every layer and may include
 #   any of our headers. Of the outside libraries, tests/X and bench/X may include the one that
 #   platform/X wraps: the save's tests play another program holding the SQLite file, say.
+# - The build files link only what exists: a $<TARGET_NAME_IF_EXISTS:...> in a CMakeLists.txt
+#   hides a link that goes the wrong way (a cycle), so it is reported like an include.
 set -uo pipefail
 
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -90,9 +92,7 @@ while IFS= read -r hit; do
   text=${rest#*:}
   [[ $text =~ $include_re ]] || continue
   inc=${BASH_REMATCH[1]}
-  shown="#include ${text#*include}"
-  shown=${shown%%//*}
-  shown=${shown%"${shown##*[![:space:]]}"}
+  if [[ $text =~ include[[:space:]]*\< ]]; then shown="#include <$inc>"; else shown="#include \"$inc\""; fi
   from_top=${file%%/*}
   from_rank=${rank[$from_top]:--1}
 
@@ -134,8 +134,15 @@ while IFS= read -r hit; do
 done < <(grep -rnE --include='*.h' --include='*.hpp' --include='*.inl' --include='*.cpp' --include='*.cc' \
   --include='*.in' "$include_re" "${folders[@]}" | LC_ALL=C sort -t: -k1,1 -k2,2n)
 
+while IFS= read -r hit; do
+  file=${hit%%:*}
+  rest=${hit#*:}
+  report "$file" "${rest%%:*}" "\$<TARGET_NAME_IF_EXISTS:...>" "the build's rule that every link names a library that exists (no hidden cycle)"
+done < <(grep -rn --include=CMakeLists.txt --include='*.cmake' --exclude-dir=build --exclude-dir=.git \
+  'TARGET_NAME_IF_EXISTS' . 2>/dev/null | sed 's|^\./||' | LC_ALL=C sort -t: -k1,1 -k2,2n)
+
 if [ $violations -gt 0 ]; then
-  echo "check-layers: $violations include(s) break the layer rules" >&2
+  echo "check-layers: $violations line(s) break the layer rules" >&2
   exit 1
 fi
 exit 0

@@ -51,11 +51,11 @@ for c in "${bad_cases[@]}"; do
   plant "$tree" "$file" "$include"
   out=$("$checker" "$tree" 2>/dev/null)
   rc=$?
-  expected="$file:3: #include"
-  if [ $rc -ne 1 ] || [[ $out != *"$expected"*"breaks $rule"* ]] || [ "$(grep -c . <<<"$out")" -ne 1 ]; then
+  expected="$file:3: $(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*/#include /' <<<"$include") breaks $rule"
+  if [ $rc -ne 1 ] || [[ $out != "$expected"* ]] || [ "$(grep -c . <<<"$out")" -ne 1 ]; then
     echo "FAIL: $file with '$include': exit $rc, output:"
     echo "$out"
-    echo "  expected one line \"$expected ... breaks $rule\" and exit 1"
+    echo "  expected one line \"$expected\" and exit 1"
     failures=$((failures + 1))
   fi
 done
@@ -104,6 +104,17 @@ out=$("$checker" "$tree" 2>/dev/null)
 rc=$?
 if [ $rc -ne 1 ] || [ "$(printf '%s\n' "$out" | cut -d: -f1 | tr '\n' ' ')" != "core/A.h platform/B.h " ]; then
   echo "FAIL: two violations: exit $rc, output:"
+  echo "$out"
+  failures=$((failures + 1))
+fi
+
+# A link hidden behind TARGET_NAME_IF_EXISTS in a build file is reported with its line.
+tree=$work/cmake
+plant "$tree" game/flow/CMakeLists.txt 'target_link_libraries(archery_x PUBLIC $<TARGET_NAME_IF_EXISTS:archery_y>)'
+out=$("$checker" "$tree" 2>/dev/null)
+rc=$?
+if [ $rc -ne 1 ] || [[ $out != "game/flow/CMakeLists.txt:3: "*"TARGET_NAME_IF_EXISTS"*" breaks "* ]]; then
+  echo "FAIL: a TARGET_NAME_IF_EXISTS link: exit $rc, output:"
   echo "$out"
   failures=$((failures + 1))
 fi
