@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 archery_install_packages
+scripts/check-layers.sh
 archery_build dev
 if [ $# -eq 0 ]; then
   archery_build tsan

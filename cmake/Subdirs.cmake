@@ -20,12 +20,11 @@ endfunction()
 # A GoogleTest suite: archery_test(NAME SOURCES... LIBS ...)
 function(archery_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  # A suite whose sources are not all there yet (work in progress in a shared tree) is skipped
-  # with a warning instead of failing the whole configure step.
+  # A suite that names a missing source stops the configure step: a silently skipped suite
+  # would let every test in it go unrun.
   foreach(src ${T_SOURCES})
     if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${src})
-      message(WARNING "test suite ${name} skipped: ${src} is missing")
-      return()
+      message(FATAL_ERROR "test suite ${name}: source ${CMAKE_CURRENT_SOURCE_DIR}/${src} is missing")
     endif()
   endforeach()
   add_executable(${name} ${T_SOURCES})

@@ -29,7 +29,7 @@ ClipPtr Animation::GetClip(std::string_view name) const {
   return nullptr;
 }
 
-bool Animation::Play() { return Start(clip ? clip : (clips_.empty() ? nullptr : clips_.front())); }
+bool Animation::Play() { return StartClip(clip ? clip : (clips_.empty() ? nullptr : clips_.front())); }
 
 bool Animation::Play(std::string_view clipName) {
   ClipPtr c = GetClip(clipName);
@@ -37,10 +37,10 @@ bool Animation::Play(std::string_view clipName) {
     engine().log().Warning("Animation on '" + gameObject().name + "': no clip named '" + std::string(clipName) + "'");
     return false;
   }
-  return Start(std::move(c));
+  return StartClip(std::move(c));
 }
 
-bool Animation::Start(ClipPtr c) {
+bool Animation::StartClip(ClipPtr c) {
   if (!c) return false;
   playing_ = std::move(c);
   time_ = 0;

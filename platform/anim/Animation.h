@@ -50,7 +50,7 @@ class Animation final : public engine::Component {
   void OnDisable() override;
 
  private:
-  bool Start(ClipPtr c);
+  bool StartClip(ClipPtr c);  // not Start: that name is the component's first-frame call
   void Apply();
   bool Looping() const;
 

@@ -15,7 +15,7 @@ class AudioDevice {
   virtual int channels() const = 0;
   // True when the device calls AudioSystem::Mix from its own thread.
   virtual bool pullsSamples() const = 0;
-  virtual void Start(AudioSystem& system) {}
+  virtual void Start(AudioSystem& /*system*/) {}
   virtual void Stop() {}
 };
 

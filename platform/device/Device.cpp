@@ -113,7 +113,7 @@ DeviceProfile DeviceProfile::FromJson(const std::string& text, const std::string
     return v.get<bool>();
   };
   auto getReach = [&](const json& v, const std::string& field) {
-    NetworkReachability r;
+    NetworkReachability r{};
     if (!v.is_string() || !ParseReachability(v.get<std::string>(), r))
       fail(field, "must be NotReachable, ReachableViaCarrierDataNetwork or ReachableViaLocalAreaNetwork");
     return r;

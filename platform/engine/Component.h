@@ -39,13 +39,13 @@ class Component : public Object {
   virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
-  virtual void OnApplicationPause(bool paused) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
-  virtual void OnTriggerEnter(Collider& other) {}
-  virtual void OnCollisionEnter(const Collision& collision) {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
   // Called by the animation layer for an animation event named `handler`. Returns true when
   // this component handles that name.
-  virtual bool OnAnimationEvent(const std::string& handler, const std::string& argument) { return false; }
+  virtual bool OnAnimationEvent(const std::string& /*handler*/, const std::string& /*argument*/) { return false; }
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool value);

@@ -48,7 +48,7 @@ class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
   virtual void OnFrameBegin() {}
-  virtual void OnFixedStep(float dt) {}
+  virtual void OnFixedStep(float /*dt*/) {}
   virtual void OnAfterUpdate() {}
   virtual void OnAfterLateUpdate() {}
   virtual void OnFrameEnd() {}

@@ -293,7 +293,7 @@ void SqliteDatabase::RunWrite(const std::string& what, const std::function<int(s
   writeFailing_ = true;
 }
 
-void SqliteDatabase::ReadFailed(const std::string& what, int rc) {
+void SqliteDatabase::ReadFailed(const std::string& what, int /*rc*/) {
   ++readFailures_;
   lastReadError_ = "settings file " + path_ + ": " + what + " failed: " + sqlite3_errmsg(db_);
   if (!readFailing_) Report(lastReadError_);

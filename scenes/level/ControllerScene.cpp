@@ -245,7 +245,7 @@ void BuildLoseScreen(engine::Engine& e, GameObject& canvas, GameManager& gm) {
   ui.BtnLoseRevive_free = &Btn(e, "BtnLoseRevive_free", lose, {0, -300}, "FREE REVIVE");
 }
 
-void BuildPauseScreen(engine::Engine& e, GameObject& canvas, GameManager& gm, ControllerSceneHandles& out) {
+void BuildPauseScreen(engine::Engine& e, GameObject& canvas, GameManager& gm, ControllerSceneHandles& /*out*/) {
   auto& ui = gm.AllGameplayUiRefrences;
   GameObject& pause = Panel(e, "PauseScreen", canvas, false);
   ui.PauseScreen = &pause;

@@ -19,7 +19,7 @@ class AdmobRewardedVideoScript : public AdmobFullScreenScript {
  protected:
   void LogLoadFailed(const sdk::AdError& e) override;
   void LogClosed() override;
-  void LogShowFailed(const sdk::AdError& e) override { LogClosed(); }
+  void LogShowFailed(const sdk::AdError& /*e*/) override { LogClosed(); }
   void Paid(const sdk::AdValue& value) override;
 };
 

@@ -28,7 +28,7 @@ class MaxAdViewScript : public MaxAdScript {
   };
   virtual Kind kind() const = 0;
   virtual bool& showing() = 0;
-  virtual void Configure(sdk::MaxAds& kit) {}
+  virtual void Configure(sdk::MaxAds& /*kit*/) {}
   virtual void Revenue(const sdk::MaxAdInfo& info) = 0;
 
  private:

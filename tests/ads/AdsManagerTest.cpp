@@ -116,7 +116,7 @@ TEST_P(FirstLaunch, StartCoolDownAndNoStartUpAd) {
   // (the game stands still while the ad is open).
   EXPECT_EQ(AdsManager::IsSplashAdShown, c.launch == 1);
   ASSERT_TRUE(w.Until([] { return AdsManager::IsSplashAdShown; }, 5));
-  if (c.launch != 1) EXPECT_NEAR(w.h.time().time - requested, 1, 0.02);
+  if (c.launch != 1) { EXPECT_NEAR(w.h.time().time - requested, 1, 0.02); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FirstLaunch,

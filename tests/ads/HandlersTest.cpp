@@ -93,7 +93,7 @@ TEST_P(AppOpenAge, AnAdFourHoursOldIsNotShownNorReplaced) {
   w.ads().ShowAppOpen();
   w.h.RunFrames(5);
   EXPECT_EQ(w.AdmobShows("admob-appOpen"), c.shows);
-  if (c.shows == 0) EXPECT_EQ(w.LoadTimes("admob", "Load", "admob-appOpen").size(), loads);
+  if (c.shows == 0) { EXPECT_EQ(w.LoadTimes("admob", "Load", "admob-appOpen").size(), loads); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AppOpenAge,

@@ -113,8 +113,8 @@ TEST_P(ReturnFromBackground, TheFirstMatchingRuleShows) {
   // The return-ad cool-down restarted when the ad was requested, 2 s of play after the return;
   // it stood still with the game while the ad was open.
   double sinceRequest = w.h.time().time - returned - 2;
-  if (rewarded) EXPECT_NEAR(w.p.pauseAds->RITimer, c.rewardedInterTimer - sinceRequest, 0.05);
-  if (rewarded) EXPECT_LT(sinceRequest, 3);
+  if (rewarded) { EXPECT_NEAR(w.p.pauseAds->RITimer, c.rewardedInterTimer - sinceRequest, 0.05); }
+  if (rewarded) { EXPECT_LT(sinceRequest, 3); }
 }
 
 INSTANTIATE_TEST_SUITE_P(

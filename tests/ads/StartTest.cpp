@@ -73,7 +73,7 @@ TEST_P(HeadlessStart, ReachesTheMenu) {
   EXPECT_EQ(w.services.events().Count("admob", "Initialize"), c.admobStarts);
   EXPECT_EQ(w.services.events().Count("max", "InitializeSdk"), c.maxStarts);
   EXPECT_EQ(w.services.events().Count("consent", "Update"), c.consentUpdates);
-  if (c.admobStarts == 0) EXPECT_EQ(w.services.events().Count("admob") + w.services.events().Count("max", "LoadInterstitial"), 0u);
+  if (c.admobStarts == 0) { EXPECT_EQ(w.services.events().Count("admob") + w.services.events().Count("max", "LoadInterstitial"), 0u); }
   // The services object and the loading cover outlive the first scene.
   EXPECT_NE(w.h.engine().Find("GameRoot"), nullptr);
   EXPECT_TRUE(LoadingScreen::instance);

@@ -230,7 +230,7 @@ TEST_F(AnimatorTest, MissingParameterIsReportedOnceAndIgnored) {
 // Disables its own animator from inside an event: the rest of the clip must not fire.
 struct StopOnFirstEvent : engine::Component {
   int calls = 0;
-  bool OnAnimationEvent(const std::string& handler, const std::string&) override {
+  bool OnAnimationEvent(const std::string&, const std::string&) override {
     ++calls;
     GetComponent<anim::Animator>()->SetEnabled(false);
     return true;

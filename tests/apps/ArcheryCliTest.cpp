@@ -83,7 +83,7 @@ class CliErrors : public Cli, public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(CliErrors, ClearMessageTheRightExitStatusAndNothingWritten) {
   const BadCase& c = GetParam();
-  if (c.withSave) ASSERT_EQ(Archery("prefs set Gold_ 5" + D()).status, 0);
+  if (c.withSave) { ASSERT_EQ(Archery("prefs set Gold_ 5" + D()).status, 0); }
   std::vector<std::string> before = Tree(dir);
   std::string args = std::regex_replace(c.args, std::regex("\\{dir\\}"), "'" + dir.string() + "'");
   bool rootSaveBefore = fs::exists("/prefs.sqlite");

@@ -141,7 +141,7 @@ TEST(EnemyHits, WoundOrKillAsTheEnemyAllows) {
     EXPECT_EQ(enemy.IsDead, c.dies);
     EXPECT_EQ(g.gm().TotalHeadShots, c.headShots);
     EXPECT_EQ(g.Shown("ShotAnnouncer"), c.announced);
-    if (c.banner) EXPECT_TRUE(g.Shown(c.banner));
+    if (c.banner) { EXPECT_TRUE(g.Shown(c.banner)); }
     EXPECT_NE(g.h.engine().Find("EnemySound"), nullptr) << "every hit is voiced";
     ControllerManager& cm = *ControllerManager::instance;
     if (!c.dies) {

@@ -175,7 +175,7 @@ TEST(DeveloperControls, TheLevelFieldTakesOnlyALevelNumber) {
     f.h.RunFrames(2);
     EXPECT_EQ(f.h.data().CurrentLevelNumber, c.level);
     EXPECT_EQ(f.InMainMenu(), c.leaves);
-    if (!c.leaves) EXPECT_TRUE(f.h.LogContains("is not a level number"));
+    if (!c.leaves) { EXPECT_TRUE(f.h.LogContains("is not a level number")); }
     EXPECT_EQ(f.h.engine().errorCount(), 0);
   }
 }

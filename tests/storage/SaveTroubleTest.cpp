@@ -278,7 +278,7 @@ TEST_P(OpenError, StopsWithTheFileAndTheErrorNamedAndLeavesTheFileAsItIs) {
   std::string out = InChild(
       [&] {
         if (c.diskBytes) FillTheDisk(c.diskBytes);
-        SqliteDatabase db(file.string(), [](const std::string& m) {});
+        SqliteDatabase db(file.string(), [](const std::string& /*m*/) {});
         return std::string("opened");
       },
       c.unprivileged);
