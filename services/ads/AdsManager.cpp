@@ -16,24 +16,93 @@ namespace BrivexMediation {
 using Order = BrivexMediation::AdsLoadingOrder;
 
 namespace {
-struct EntryNames {
+// Which of the manager's references holds network N.
+template <class N>
+struct Net;
+template <>
+struct Net<AdMobManager> {
+  static AdMobManager* Of(const AdsManager& m) { return m.AdmobManager.get(); }
+};
+template <>
+struct Net<MaxManager> {
+  static MaxManager* Of(const AdsManager& m) { return m.maxAds.get(); }
+};
+
+// A missing network is neither in use nor ready, and counts as answered so nothing waits on it.
+template <class N, bool (N::*F)() const>
+bool Has(const AdsManager& m) {
+  N* n = Net<N>::Of(m);
+  return n && (n->*F)();
+}
+template <class N, bool (N::*F)() const>
+bool AnsweredOrGone(const AdsManager& m) {
+  N* n = Net<N>::Of(m);
+  return !n || (n->*F)();
+}
+template <class N, void (N::*F)()>
+void Load(AdsManager& m) {
+  if (N* n = Net<N>::Of(m)) (n->*F)();
+}
+template <class N>
+void LoadSizedBanner(AdsManager& m) {
+  if (N* n = Net<N>::Of(m)) n->LoadBanner(m.SimpleBannerSize);
+}
+
+// One row per format the start-up loading knows: its names in the log and on the timer, and
+// how to ask its network whether it is in use, has answered, is ready, and to request it.
+struct FormatRow {
+  Order order;
+  bool max;
   const char* log;
   const char* timer;
+  bool (*inUse)(const AdsManager&);
+  bool (*answered)(const AdsManager&);
+  bool (*ready)(const AdsManager&);
+  void (*request)(AdsManager&);
 };
-EntryNames Names(Order e) {
-  switch (e) {
-    case Order::AdmobBanner: return {"AdmobBanner CallBack", "AdmobBannerTimeOut"};
-    case Order::AdmobSqaureBanner: return {"AdmobSqaureBanner", "AdmobSqaureBannerTimeOut"};
-    case Order::AdmobInterstitial: return {"AdmobIntersitial", "AdmobIntersitialTimeOut"};
-    case Order::AdmobRewardedVideo: return {"AdmobRewardedVideo", "AdmobRewardedVideoTimeOut"};
-    case Order::AdmobRewardedInterstitial: return {"AdmobRewardedInterstitial", "AdmobRewardedInterstitialTimeOut"};
-    case Order::MaxBanner: return {"MaxBanner", "MaxBannerTimeOut"};
-    case Order::MaxSqaureBanner: return {"MaxSqaureBanner", "MaxSquareBannerTimeOut"};
-    case Order::MaxInterstitial: return {"MaxIntersitial", "MaxIntersitialTimeOut"};
-    case Order::MaxRewardedVideo: return {"MaxRewardedVideo", "MaxRewardedVideoTimeOut"};
-  }
-  return {"", ""};
+
+using A = AdMobManager;
+using X = MaxManager;
+const FormatRow kFormats[] = {
+    {Order::AdmobBanner, false, "AdmobBanner CallBack", "AdmobBannerTimeOut", Has<A, &A::IsUsingBanner>,
+     AnsweredOrGone<A, &A::IsAnyBannerCallBackReceived>, Has<A, &A::IsBannerLoaded>, LoadSizedBanner<A>},
+    {Order::AdmobSqaureBanner, false, "AdmobSqaureBanner", "AdmobSqaureBannerTimeOut", Has<A, &A::IsUsingSqaureBanner>,
+     AnsweredOrGone<A, &A::IsAnySqaureBannerCallBackReceived>, Has<A, &A::IsSqaureBannerLoaded>,
+     Load<A, &A::LoadSqaureBanners>},
+    {Order::AdmobInterstitial, false, "AdmobIntersitial", "AdmobIntersitialTimeOut", Has<A, &A::IsUsingInterstitial>,
+     AnsweredOrGone<A, &A::IsAnyInterstitialCallBackReceived>, Has<A, &A::IsInterstitialLoaded>,
+     Load<A, &A::RequestInterstitial>},
+    {Order::AdmobRewardedVideo, false, "AdmobRewardedVideo", "AdmobRewardedVideoTimeOut",
+     Has<A, &A::IsUsingRewardedVideo>, AnsweredOrGone<A, &A::IsAnyRewardedVideoCallBackReceived>,
+     Has<A, &A::IsVideoLoaded>, Load<A, &A::RequestRewardBasedVideo>},
+    {Order::AdmobRewardedInterstitial, false, "AdmobRewardedInterstitial", "AdmobRewardedInterstitialTimeOut",
+     Has<A, &A::IsUsingRewardedIntersitial>, AnsweredOrGone<A, &A::IsAnyRewardedInterstitialCallBackReceived>,
+     Has<A, &A::IsRewardedInterstitialLoaded>, Load<A, &A::LoadRewardedInterstitial>},
+    {Order::MaxBanner, true, "MaxBanner", "MaxBannerTimeOut", Has<X, &X::IsUsingBanner>,
+     AnsweredOrGone<X, &X::IsAnyBannerCallBackReceived>, Has<X, &X::IsBannerLoaded>, LoadSizedBanner<X>},
+    {Order::MaxSqaureBanner, true, "MaxSqaureBanner", "MaxSquareBannerTimeOut", Has<X, &X::IsUsingSqaureBanner>,
+     AnsweredOrGone<X, &X::IsAnySqaureBannerCallBackReceived>, Has<X, &X::IsSqaureBannerLoaded>,
+     Load<X, &X::LoadMRecAds>},
+    {Order::MaxInterstitial, true, "MaxIntersitial", "MaxIntersitialTimeOut", Has<X, &X::IsUsingInterstitial>,
+     AnsweredOrGone<X, &X::IsAnyInterstitialCallBackReceived>, Has<X, &X::IsInterstitialLoaded>,
+     Load<X, &X::LoadInterstitial>},
+    {Order::MaxRewardedVideo, true, "MaxRewardedVideo", "MaxRewardedVideoTimeOut", Has<X, &X::IsUsingRewardedVideo>,
+     AnsweredOrGone<X, &X::IsAnyRewardedVideoCallBackReceived>, Has<X, &X::IsVideoLoaded>,
+     Load<X, &X::LoadRewardedAd>},
+};
+
+bool Never(const AdsManager&) { return false; }
+bool Always(const AdsManager&) { return true; }
+void Nothing(AdsManager&) {}
+// A value outside the list is logged as not in use and skipped.
+const FormatRow kUnknownFormat{Order::AdmobBanner, false, "", "", Never, Always, Never, Nothing};
+
+const FormatRow& RowFor(Order e) {
+  for (const FormatRow& r : kFormats)
+    if (r.order == e) return r;
+  return kUnknownFormat;
 }
+
 const char* B(bool v) { return v ? "True" : "False"; }
 }  // namespace
 
@@ -73,91 +142,23 @@ engine::Routine AdsManager::StartLoadingAds() {
 engine::Routine AdsManager::StartRequestingAds() {
   timedOut_.assign(AdsLoadingOrder.size(), false);
   for (size_t i = 0; i < AdsLoadingOrder.size(); ++i) {
-    Order e = AdsLoadingOrder[i];
-    EntryNames n = Names(e);
-    bool skip = !EntryInUse(e) || (IsMaxEntry(e) && !IsDeviceAbove2GB());
+    const FormatRow* r = &RowFor(AdsLoadingOrder[i]);
+    bool skip = !r->inUse(*this) || (r->max && !IsDeviceAbove2GB());
     if (skip) {
-      Print::Log({Print::adstatus, n.log, "IsUsing", B(EntryInUse(e))});
+      Print::Log({Print::adstatus, r->log, "IsUsing", B(r->inUse(*this))});
       continue;
     }
-    RequestEntry(e);
+    r->request(*this);
     engine::Ref<AdsManager> self(this);
-    StartRequestTimeOut(n.timer, AdRequestTimeOutValue, [self, i, e] {
+    StartRequestTimeOut(r->timer, AdRequestTimeOutValue, [self, i, r] {
       AdsManager* m = self.get();
-      if (m && i < m->timedOut_.size() && !m->EntryCallbackReceived(e)) m->timedOut_[i] = true;
+      if (m && i < m->timedOut_.size() && !r->answered(*m)) m->timedOut_[i] = true;
     });
-    engine::WaitUntil answered{[this, i, e] { return !EntryInUse(e) || EntryCallbackReceived(e) || timedOut_[i]; }};
+    engine::WaitUntil answered{[this, i, r] { return !r->inUse(*this) || r->answered(*this) || timedOut_[i]; }};
     co_await answered;
-    Print::Log({Print::adstatus, n.log, B(EntryReady(e)), "TimedOut", B(timedOut_[i])});
+    Print::Log({Print::adstatus, r->log, B(r->ready(*this)), "TimedOut", B(timedOut_[i])});
   }
   loadingFinished_ = true;
-}
-
-bool AdsManager::EntryInUse(Order e) const {
-  AdMobManager* a = AdmobManager.get();
-  MaxManager* x = maxAds.get();
-  switch (e) {
-    case Order::AdmobBanner: return a && a->IsUsingBanner();
-    case Order::AdmobSqaureBanner: return a && a->IsUsingSqaureBanner();
-    case Order::AdmobInterstitial: return a && a->IsUsingInterstitial();
-    case Order::AdmobRewardedVideo: return a && a->IsUsingRewardedVideo();
-    case Order::AdmobRewardedInterstitial: return a && a->IsUsingRewardedIntersitial();
-    case Order::MaxBanner: return x && x->IsUsingBanner();
-    case Order::MaxSqaureBanner: return x && x->IsUsingSqaureBanner();
-    case Order::MaxInterstitial: return x && x->IsUsingInterstitial();
-    case Order::MaxRewardedVideo: return x && x->IsUsingRewardedVideo();
-  }
-  return false;
-}
-
-bool AdsManager::EntryCallbackReceived(Order e) const {
-  AdMobManager* a = AdmobManager.get();
-  MaxManager* x = maxAds.get();
-  switch (e) {
-    case Order::AdmobBanner: return !a || a->IsAnyBannerCallBackReceived();
-    case Order::AdmobSqaureBanner: return !a || a->IsAnySqaureBannerCallBackReceived();
-    case Order::AdmobInterstitial: return !a || a->IsAnyInterstitialCallBackReceived();
-    case Order::AdmobRewardedVideo: return !a || a->IsAnyRewardedVideoCallBackReceived();
-    case Order::AdmobRewardedInterstitial: return !a || a->IsAnyRewardedInterstitialCallBackReceived();
-    case Order::MaxBanner: return !x || x->IsAnyBannerCallBackReceived();
-    case Order::MaxSqaureBanner: return !x || x->IsAnySqaureBannerCallBackReceived();
-    case Order::MaxInterstitial: return !x || x->IsAnyInterstitialCallBackReceived();
-    case Order::MaxRewardedVideo: return !x || x->IsAnyRewardedVideoCallBackReceived();
-  }
-  return true;
-}
-
-bool AdsManager::EntryReady(Order e) const {
-  AdMobManager* a = AdmobManager.get();
-  MaxManager* x = maxAds.get();
-  switch (e) {
-    case Order::AdmobBanner: return a && a->IsBannerLoaded();
-    case Order::AdmobSqaureBanner: return a && a->IsSqaureBannerLoaded();
-    case Order::AdmobInterstitial: return a && a->IsInterstitialLoaded();
-    case Order::AdmobRewardedVideo: return a && a->IsVideoLoaded();
-    case Order::AdmobRewardedInterstitial: return a && a->IsRewardedInterstitialLoaded();
-    case Order::MaxBanner: return x && x->IsBannerLoaded();
-    case Order::MaxSqaureBanner: return x && x->IsSqaureBannerLoaded();
-    case Order::MaxInterstitial: return x && x->IsInterstitialLoaded();
-    case Order::MaxRewardedVideo: return x && x->IsVideoLoaded();
-  }
-  return false;
-}
-
-void AdsManager::RequestEntry(Order e) {
-  AdMobManager* a = AdmobManager.get();
-  MaxManager* x = maxAds.get();
-  switch (e) {
-    case Order::AdmobBanner: if (a) a->LoadBanner(SimpleBannerSize); break;
-    case Order::AdmobSqaureBanner: if (a) a->LoadSqaureBanners(); break;
-    case Order::AdmobInterstitial: if (a) a->RequestInterstitial(); break;
-    case Order::AdmobRewardedVideo: if (a) a->RequestRewardBasedVideo(); break;
-    case Order::AdmobRewardedInterstitial: if (a) a->LoadRewardedInterstitial(); break;
-    case Order::MaxBanner: if (x) x->LoadBanner(SimpleBannerSize); break;
-    case Order::MaxSqaureBanner: if (x) x->LoadMRecAds(); break;
-    case Order::MaxInterstitial: if (x) x->LoadInterstitial(); break;
-    case Order::MaxRewardedVideo: if (x) x->LoadRewardedAd(); break;
-  }
 }
 
 void AdsManager::StartRequestTimeOut(const std::string& timerName, int _time, std::function<void()> FinishedCallBack) {

@@ -109,11 +109,6 @@ class AdsManager : public engine::Component {
   int SystemMemory() const;
   bool ReviewOn() const;
   engine::Routine StartRequestingAds();
-  bool EntryInUse(BrivexMediation::AdsLoadingOrder e) const;
-  bool EntryCallbackReceived(BrivexMediation::AdsLoadingOrder e) const;
-  bool EntryReady(BrivexMediation::AdsLoadingOrder e) const;
-  void RequestEntry(BrivexMediation::AdsLoadingOrder e);
-  bool IsMaxEntry(BrivexMediation::AdsLoadingOrder e) const { return int(e) >= int(BrivexMediation::AdsLoadingOrder::MaxBanner); }
 
   std::vector<bool> timedOut_;
   bool loadingFinished_ = false;

@@ -138,107 +138,97 @@ void AnalyticsManager::ConsentCallBack() {
 
 // --- ad revenue ---------------------------------------------------------------------------
 
-void AnalyticsManager::AppOpenAdmobEvent(const sdk::AdValue& value, const std::string& adUnitId) {
+namespace {
+// The GameAnalytics ad event a full-screen format also sends; banners and app-open send none.
+struct GAAd {
+  sdk::GAAdAction action;
+  sdk::GAAdType type;
+};
+constexpr GAAd kGAInterstitial{sdk::GAAdAction::Show, sdk::GAAdType::Interstitial};
+constexpr GAAd kGARewarded{sdk::GAAdAction::RewardReceived, sdk::GAAdType::RewardedVideo};
+
+// One paid AdMob impression, whatever the format: Adjust, AppMetrica, GameAnalytics when the
+// format has a placement, the in-house Firebase report, and the log line.
+void AdmobRevenue(const sdk::AdValue& value, sdk::AppMetricaAdType type, const std::string& adUnitId,
+                  const std::string& appmetricaPlacement, const GAAd* ga, const std::string& placement,
+                  const char* line) {
   double revenue = double(value.Value) / 1000000.0;
   AdjustEventScript::AdmobAdRevenue(revenue);
-  AppmetricaEventScript::ReportAdRevenue(Revenue(revenue, sdk::AppMetricaAdType::Other, adUnitId, "Admob_Native", ""));
+  AppmetricaEventScript::ReportAdRevenue(Revenue(revenue, type, adUnitId, "Admob_Native", appmetricaPlacement));
+  if (ga) GameAnalyticsEventScript::AdEvent(ga->action, ga->type, "admob", placement);
   if (auto& c = CustomAdsScript::Instance) c->TaichiFirebaseAdmobEvent(value);
-  PaidLine("Admob AppOpen On Paid Event Sent");
+  PaidLine(line);
+}
+
+// One paid MAX impression, whatever the format; MAX also reports Firebase's own ad impression.
+void MaxRevenue(const sdk::MaxAdInfo& info, const char* adjustFormat, sdk::AppMetricaAdType type, const GAAd* ga,
+                const std::string& placement, const char* line) {
+  AdjustEventScript::MaxAdRevenue(info, adjustFormat);
+  AppmetricaEventScript::ReportAdRevenue(
+      Revenue(info.Revenue, type, info.AdUnitIdentifier, info.NetworkName, placement));
+  if (ga) GameAnalyticsEventScript::AdEvent(ga->action, ga->type, "max", placement);
+  FirebaseAnalyticsEventsScript::AdImpression(info);
+  if (auto& c = CustomAdsScript::Instance) c->TaichiFirebaseMaxEvent(info);
+  PaidLine(line);
+}
+
+const std::string kNoPlacement;
+}  // namespace
+
+void AnalyticsManager::AppOpenAdmobEvent(const sdk::AdValue& value, const std::string& adUnitId) {
+  AdmobRevenue(value, sdk::AppMetricaAdType::Other, adUnitId, kNoPlacement, nullptr, kNoPlacement,
+               "Admob AppOpen On Paid Event Sent");
 }
 
 void AnalyticsManager::BannerAdmobEvent(const sdk::AdValue& value, const std::string& adUnitId) {
-  double revenue = double(value.Value) / 1000000.0;
-  AdjustEventScript::AdmobAdRevenue(revenue);
-  AppmetricaEventScript::ReportAdRevenue(Revenue(revenue, sdk::AppMetricaAdType::Banner, adUnitId, "Admob_Native", ""));
-  if (auto& c = CustomAdsScript::Instance) c->TaichiFirebaseAdmobEvent(value);
-  PaidLine("Admob Banner On Paid Event Sent");
+  AdmobRevenue(value, sdk::AppMetricaAdType::Banner, adUnitId, kNoPlacement, nullptr, kNoPlacement,
+               "Admob Banner On Paid Event Sent");
 }
 
 void AnalyticsManager::SqaureBannerAdmobEvent(const sdk::AdValue& value, const std::string& adUnitId) {
-  double revenue = double(value.Value) / 1000000.0;
-  AdjustEventScript::AdmobAdRevenue(revenue);
-  AppmetricaEventScript::ReportAdRevenue(Revenue(revenue, sdk::AppMetricaAdType::Mrec, adUnitId, "Admob_Native", ""));
-  if (auto& c = CustomAdsScript::Instance) c->TaichiFirebaseAdmobEvent(value);
-  PaidLine("Admob SqaureBanner On Paid Event Sent");
+  AdmobRevenue(value, sdk::AppMetricaAdType::Mrec, adUnitId, kNoPlacement, nullptr, kNoPlacement,
+               "Admob SqaureBanner On Paid Event Sent");
 }
 
 void AnalyticsManager::InterstitialAdmobEvent(const sdk::AdValue& value, const std::string& adUnitId,
                                               const std::string& placement) {
-  double revenue = double(value.Value) / 1000000.0;
-  AdjustEventScript::AdmobAdRevenue(revenue);
-  AppmetricaEventScript::ReportAdRevenue(
-      Revenue(revenue, sdk::AppMetricaAdType::Interstitial, adUnitId, "Admob_Native", placement));
-  GameAnalyticsEventScript::AdEvent(sdk::GAAdAction::Show, sdk::GAAdType::Interstitial, "admob", placement);
-  if (auto& c = CustomAdsScript::Instance) c->TaichiFirebaseAdmobEvent(value);
-  PaidLine("Admob Interstitial On Paid Event Sent");
+  AdmobRevenue(value, sdk::AppMetricaAdType::Interstitial, adUnitId, placement, &kGAInterstitial, placement,
+               "Admob Interstitial On Paid Event Sent");
 }
 
 void AnalyticsManager::RewardedAdmobEvent(const sdk::AdValue& value, const std::string& adUnitId,
                                           const std::string& placement) {
-  double revenue = double(value.Value) / 1000000.0;
-  AdjustEventScript::AdmobAdRevenue(revenue);
-  AppmetricaEventScript::ReportAdRevenue(
-      Revenue(revenue, sdk::AppMetricaAdType::Rewarded, adUnitId, "Admob_Native", placement));
-  GameAnalyticsEventScript::AdEvent(sdk::GAAdAction::RewardReceived, sdk::GAAdType::RewardedVideo, "admob", placement);
-  if (auto& c = CustomAdsScript::Instance) c->TaichiFirebaseAdmobEvent(value);
-  PaidLine("Admob Rewarded On Paid Event Sent");
+  AdmobRevenue(value, sdk::AppMetricaAdType::Rewarded, adUnitId, placement, &kGARewarded, placement,
+               "Admob Rewarded On Paid Event Sent");
 }
 
+// AppMetrica gets this format without its placement, as the other untyped formats.
 void AnalyticsManager::RewardedInterstitialAdmobEvent(const sdk::AdValue& value, const std::string& adUnitId,
                                                       const std::string& placement) {
-  double revenue = double(value.Value) / 1000000.0;
-  AdjustEventScript::AdmobAdRevenue(revenue);
-  AppmetricaEventScript::ReportAdRevenue(Revenue(revenue, sdk::AppMetricaAdType::Other, adUnitId, "Admob_Native", ""));
-  GameAnalyticsEventScript::AdEvent(sdk::GAAdAction::RewardReceived, sdk::GAAdType::RewardedVideo, "admob", placement);
-  if (auto& c = CustomAdsScript::Instance) c->TaichiFirebaseAdmobEvent(value);
-  PaidLine("Admob RewardedInterstitial On Paid Event Sent");
+  AdmobRevenue(value, sdk::AppMetricaAdType::Other, adUnitId, kNoPlacement, &kGARewarded, placement,
+               "Admob RewardedInterstitial On Paid Event Sent");
 }
 
 void AnalyticsManager::AppOpenMaxEvent(const sdk::MaxAdInfo& info) {
-  AdjustEventScript::MaxAdRevenue(info, "AppOpen");
-  AppmetricaEventScript::ReportAdRevenue(
-      Revenue(info.Revenue, sdk::AppMetricaAdType::Other, info.AdUnitIdentifier, info.NetworkName, ""));
-  FirebaseAnalyticsEventsScript::AdImpression(info);
-  if (auto& c = CustomAdsScript::Instance) c->TaichiFirebaseMaxEvent(info);
-  PaidLine("Max AppOpen On Paid Event Sent");
+  MaxRevenue(info, "AppOpen", sdk::AppMetricaAdType::Other, nullptr, kNoPlacement, "Max AppOpen On Paid Event Sent");
 }
 
 void AnalyticsManager::BannerMaxEvent(const sdk::MaxAdInfo& info) {
-  AdjustEventScript::MaxAdRevenue(info, "Banner");
-  AppmetricaEventScript::ReportAdRevenue(
-      Revenue(info.Revenue, sdk::AppMetricaAdType::Banner, info.AdUnitIdentifier, info.NetworkName, ""));
-  FirebaseAnalyticsEventsScript::AdImpression(info);
-  if (auto& c = CustomAdsScript::Instance) c->TaichiFirebaseMaxEvent(info);
-  PaidLine("Max Banner On Paid Event Sent");
+  MaxRevenue(info, "Banner", sdk::AppMetricaAdType::Banner, nullptr, kNoPlacement, "Max Banner On Paid Event Sent");
 }
 
 void AnalyticsManager::MrecMaxEvent(const sdk::MaxAdInfo& info) {
-  AdjustEventScript::MaxAdRevenue(info, "SqaureBanner");
-  AppmetricaEventScript::ReportAdRevenue(
-      Revenue(info.Revenue, sdk::AppMetricaAdType::Mrec, info.AdUnitIdentifier, info.NetworkName, ""));
-  FirebaseAnalyticsEventsScript::AdImpression(info);
-  if (auto& c = CustomAdsScript::Instance) c->TaichiFirebaseMaxEvent(info);
-  PaidLine("Max Mrec On Paid Event Sent");
+  MaxRevenue(info, "SqaureBanner", sdk::AppMetricaAdType::Mrec, nullptr, kNoPlacement, "Max Mrec On Paid Event Sent");
 }
 
 void AnalyticsManager::InterstitialMaxEvent(const sdk::MaxAdInfo& info, const std::string& placement) {
-  AdjustEventScript::MaxAdRevenue(info, "Interstitial");
-  AppmetricaEventScript::ReportAdRevenue(
-      Revenue(info.Revenue, sdk::AppMetricaAdType::Interstitial, info.AdUnitIdentifier, info.NetworkName, placement));
-  GameAnalyticsEventScript::AdEvent(sdk::GAAdAction::Show, sdk::GAAdType::Interstitial, "max", placement);
-  FirebaseAnalyticsEventsScript::AdImpression(info);
-  if (auto& c = CustomAdsScript::Instance) c->TaichiFirebaseMaxEvent(info);
-  PaidLine("Max Interstitial On Paid Event Sent");
+  MaxRevenue(info, "Interstitial", sdk::AppMetricaAdType::Interstitial, &kGAInterstitial, placement,
+             "Max Interstitial On Paid Event Sent");
 }
 
 void AnalyticsManager::RewardedMaxEvent(const sdk::MaxAdInfo& info, const std::string& placement) {
-  AdjustEventScript::MaxAdRevenue(info, "Rewarded");
-  AppmetricaEventScript::ReportAdRevenue(
-      Revenue(info.Revenue, sdk::AppMetricaAdType::Rewarded, info.AdUnitIdentifier, info.NetworkName, placement));
-  GameAnalyticsEventScript::AdEvent(sdk::GAAdAction::RewardReceived, sdk::GAAdType::RewardedVideo, "max", placement);
-  FirebaseAnalyticsEventsScript::AdImpression(info);
-  if (auto& c = CustomAdsScript::Instance) c->TaichiFirebaseMaxEvent(info);
-  PaidLine("Max Rewarded On Paid Event Sent");
+  MaxRevenue(info, "Rewarded", sdk::AppMetricaAdType::Rewarded, &kGARewarded, placement,
+             "Max Rewarded On Paid Event Sent");
 }
 
 void AnalyticsManager::AccumulatedRevenueEvent(double revenue, double& custom_revenue,
