@@ -61,6 +61,13 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::Start() {
+  // Without the saved data there is no level to count, pay or save: report it and stay out.
+  if (!gameDataScriptable) {
+    engine().ReportError("GameManager", "object '" + name() + "' has no saved data (gameDataScriptable); the level does not start");
+    if (instance.get() == this) instance.reset();
+    SetEnabled(false);
+    return;
+  }
   SetupAllUiButtons();
   StartGamePlay();
 }
@@ -134,7 +141,7 @@ void GameManager::StartGamePlay() {
     // Ordinary levels spend their arrows: the counter, the arrow offer, the out-of-arrows
     // loss and the refill on revive all follow the falling count.
     IsInTutorial = false;
-    NumberOfArrows = gameDataScriptable ? gameDataScriptable->CurrentArrows : 0;
+    NumberOfArrows = gameDataScriptable->CurrentArrows;
     UnlimitedArrows = false;
     Show(ui.InfinteAmmoIcon, false);
     ShowOf(ui.NumberOfArrowsText, true);
@@ -142,18 +149,14 @@ void GameManager::StartGamePlay() {
   }
   SetNumberOfArrowsText();
   StartCoroutine(StartUpRoutine());
-  if (LevelAds::Present() && gameDataScriptable) LevelAds::SendLevel_Start(gameDataScriptable->CurrentLevelNumber, "normal");
+  if (LevelAds::Present()) LevelAds::SendLevel_Start(gameDataScriptable->CurrentLevelNumber, "normal");
 }
 
 engine::Routine GameManager::StartUpRoutine() {
   auto& ui = AllGameplayUiRefrences;
-  if (gameDataScriptable) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "LEVEL : %02d", gameDataScriptable->CurrentLevelNumber);
-    SetText(ui.LevelNumberText, buf);
-  } else {
-    SetText(ui.LevelNumberText, "<color=cyan>TEST MODE</color>");
-  }
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "LEVEL : %02d", gameDataScriptable->CurrentLevelNumber);
+  SetText(ui.LevelNumberText, buf);
   co_await YieldWaitSecondsScript::waitForSeconds0_1;
   Show(ui.NumberOfArrowsBase, true);
   ShowOf(ui.PauseBtn, true);
@@ -199,34 +202,19 @@ void GameManager::CallCheckForArrows() {
   if (NumberOfArrows <= 0 && gameplayState == GameplayState::OnGoing) GameEnd_Lose(false);
 }
 
-void GameManager::CheckTutorial1() {
+void GameManager::ShowTutorialStep(int shown) {
   if (!IsInTutorial) return;
   auto& ui = AllGameplayUiRefrences;
-  Show(ui.TutorialSet1, true);
-  Show(ui.TutorialSet2, false);
-  Show(ui.TutorialSet3, false);
+  const engine::Ref<engine::GameObject>* sets[] = {&ui.TutorialSet1, &ui.TutorialSet2, &ui.TutorialSet3};
+  for (int i = 0; i < 3; ++i) Show(*sets[i], i + 1 == shown);
 }
-void GameManager::CheckTutorial2() {
-  if (!IsInTutorial) return;
-  auto& ui = AllGameplayUiRefrences;
-  Show(ui.TutorialSet1, false);
-  Show(ui.TutorialSet2, true);
-  Show(ui.TutorialSet3, false);
-}
-void GameManager::CheckTutorial3() {
-  if (!IsInTutorial) return;
-  auto& ui = AllGameplayUiRefrences;
-  Show(ui.TutorialSet1, false);
-  Show(ui.TutorialSet2, false);
-  Show(ui.TutorialSet3, true);
-}
+
+void GameManager::CheckTutorial1() { ShowTutorialStep(1); }
+void GameManager::CheckTutorial2() { ShowTutorialStep(2); }
+void GameManager::CheckTutorial3() { ShowTutorialStep(3); }
 void GameManager::CheckTutorial4() {
-  if (!IsInTutorial) return;
-  auto& ui = AllGameplayUiRefrences;
-  Show(ui.TutorialSet1, false);
-  Show(ui.TutorialSet2, false);
-  Show(ui.TutorialSet3, false);
-  IsInTutorial = false;
+  ShowTutorialStep(0);
+  IsInTutorial = false;  // the last step: no prompt comes back in this level
 }
 
 // The character's catalogue entry joins with the shop; until then the profile keeps its look.
@@ -336,7 +324,7 @@ const char* RewardKindName(WinScreenRewardsType t) {
 bool GameManager::OwnsReward(const WinScreenRewardsItemsData& reward) const {
   const char* list = RewardItemList(reward.RewardTypeIs);
   if (!list) return false;
-  return gameDataScriptable && gameDataScriptable->GetItemDataOf(list, reward.RewardsId) == 1;
+  return gameDataScriptable->GetItemDataOf(list, reward.RewardsId) == 1;
 }
 
 WinScreenRewardsItemsData GameManager::ChooseReward(const std::vector<WinScreenRewardsItemsData>& main,
@@ -357,11 +345,11 @@ WinScreenRewardsItemsData GameManager::ChooseReward(const std::vector<WinScreenR
 
 void GameManager::GiveReward(const WinScreenRewardsItemsData& reward) {
   if (reward.RewardTypeIs == WinScreenRewardsType::Coins) {
-    if (gameDataScriptable) gameDataScriptable->AddGoldValue(reward.RewardsIfCoinsAmmount);
+    gameDataScriptable->AddGoldValue(reward.RewardsIfCoinsAmmount);
     return;
   }
   const char* list = RewardItemList(reward.RewardTypeIs);
-  if (!list || !gameDataScriptable) return;
+  if (!list) return;
   gameDataScriptable->SetUnlockItemDataOf(list, reward.RewardsId);
   gameDataScriptable->SetSelectItemDataOf(list, reward.RewardsId);
   PlayerItemSelector* selector = playerItemSelectorScript.get();
@@ -449,7 +437,7 @@ void GameManager::ShowBonusItemReward() {
 
 void GameManager::StartGamePlayPopUps() {
   Ads* ads = Ads::Instance.get();
-  if (!ads || ads->SHOW_GET_ITEM <= 0 || !gameDataScriptable) return;
+  if (!ads || ads->SHOW_GET_ITEM <= 0) return;
   if (gameDataScriptable->CurrentLevelNumber % ads->SHOW_GET_ITEM != 0) return;
   if (!CheckAndSelectGetShopItem()) return;
   time().timeScale = 0.1f;
@@ -490,12 +478,12 @@ void GameManager::OnBtnGetShopItemNo() {
 }
 
 void GameManager::RewardOnArrowInGameplay() {
-  LevelAds::SendActions({"InGameArrowRewardButton", std::to_string(gameDataScriptable ? gameDataScriptable->CurrentLevelNumber : 0)});
+  LevelAds::SendActions({"InGameArrowRewardButton", std::to_string(gameDataScriptable->CurrentLevelNumber)});
   engine::Ref<GameManager> self(this);
   LevelAds::ShowRewardedVideo("ArrowRewardInGP", [self] {
     GameManager* gm = self.get();
     if (!gm) return;
-    if (gm->gameDataScriptable) gm->NumberOfArrows = gm->gameDataScriptable->CurrentArrows;
+    gm->NumberOfArrows = gm->gameDataScriptable->CurrentArrows;
     gm->SetNumberOfArrowsText();
   });
 }
@@ -507,7 +495,7 @@ void GameManager::ReportLevelActions(int levelNumber, std::vector<std::string> a
 }
 
 void GameManager::OnPauseBtn() {
-  ReportLevelActions(gameDataScriptable ? gameDataScriptable->CurrentLevelNumber : 0, {"PauseButtonClicked"});
+  ReportLevelActions(gameDataScriptable->CurrentLevelNumber, {"PauseButtonClicked"});
   time().timeScale = 0;
   Show(ControllerCanves, false);
   Show(PlayerHudCanves, false);
@@ -515,7 +503,7 @@ void GameManager::OnPauseBtn() {
 }
 
 void GameManager::OnResume() {
-  ReportLevelActions(gameDataScriptable ? gameDataScriptable->CurrentLevelNumber : 0, {"PauseDialogue", "ResumeButton"});
+  ReportLevelActions(gameDataScriptable->CurrentLevelNumber, {"PauseDialogue", "ResumeButton"});
   Show(AllGameplayUiRefrences.PauseScreen, false);
   Show(ControllerCanves, true);
   Show(PlayerHudCanves, true);
@@ -523,7 +511,7 @@ void GameManager::OnResume() {
 }
 
 void GameManager::OnHomeBtn() {
-  int level = gameDataScriptable ? gameDataScriptable->CurrentLevelNumber : 0;
+  int level = gameDataScriptable->CurrentLevelNumber;
   if (LevelAds::Present()) {
     LevelAds::ShowIntersitial("OnHomeButton");
     if (LevelAds::CanShowInterstitial()) ReportLevelActions(level, {"interstitialAd", "PauseDialogue_HomeButton"});
@@ -547,15 +535,15 @@ engine::Routine GameManager::GototMainMenuRoutine() {
 }
 
 void GameManager::OnBtnNextLevel_Test() {
-  if (gameDataScriptable) gameDataScriptable->GotoNextLevel();
+  gameDataScriptable->GotoNextLevel();
   engine().LoadScene(int(SceneNames::MainMenu));
 }
 void GameManager::OnBtnPrevLevel_Test() {
-  if (gameDataScriptable) gameDataScriptable->GotoPrevLevel();
+  gameDataScriptable->GotoPrevLevel();
   engine().LoadScene(int(SceneNames::MainMenu));
 }
 void GameManager::OnBtnNewLevel_Test() {
-  if (gameDataScriptable) gameDataScriptable->SetCurrentLevel(72);
+  gameDataScriptable->SetCurrentLevel(72);
   engine().LoadScene(int(SceneNames::MainMenu));
 }
 
@@ -568,7 +556,7 @@ void GameManager::OnInputFieldCustomLevel_Test(const std::string& text) {
     engine().log().Warning("Test level input ignored: '" + text + "' is not a level number");
     return;
   }
-  if (gameDataScriptable) gameDataScriptable->SetCurrentLevel(value);
+  gameDataScriptable->SetCurrentLevel(value);
   engine().LoadScene(int(SceneNames::MainMenu));
 }
 
@@ -600,7 +588,7 @@ void GameManager::GameEnd_Won() {
   }
   // The win is saved at once, and its coins with it as owed: a kill on the win screen then
   // costs the player nothing, as the next start pays them.
-  if (gameDataScriptable) gameDataScriptable->GotoNextLevelOwing(TotalKillsRewards);
+  gameDataScriptable->GotoNextLevelOwing(TotalKillsRewards);
   SetText(ui.TotalKillsRewardsText, std::to_string(TotalKillsRewards));
   StartCoroutine(WinRoutine());
   if (LevelAds::Present()) LevelAds::SendLevel_EndWin("normal");
@@ -608,7 +596,7 @@ void GameManager::GameEnd_Won() {
 
 engine::Routine GameManager::WinRoutine() {
   auto& ui = AllGameplayUiRefrences;
-  int won = gameDataScriptable ? gameDataScriptable->CurrentLevelNumber - 1 : 0;
+  int won = gameDataScriptable->CurrentLevelNumber - 1;
   co_await YieldWaitSecondsScript::waitForSeconds2_5;
   Show(PlayerHudCanves, false);
   Show(ui.NumberOfArrowsBase, false);
@@ -634,9 +622,9 @@ void GameManager::OnBtnWin(bool isRewardedCall) {
   // One way out only: a second press, or the plain exit after a claim, must not pay again.
   if (leftLevel_) return;
   leftLevel_ = true;
-  int won = gameDataScriptable ? gameDataScriptable->CurrentLevelNumber - 1 : 0;
+  int won = gameDataScriptable->CurrentLevelNumber - 1;
   if (!isRewardedCall) ReportLevelActions(won, {"WinScreen", "NextButton"});
-  if (gameDataScriptable) gameDataScriptable->PayOwedCoins(TotalKillsRewards, TotalKillsRewards);
+  gameDataScriptable->PayOwedCoins(TotalKillsRewards, TotalKillsRewards);
   Show(AllGameplayUiRefrences.WinScreen, false);
   if (!NewAreaUnlockedShow()) GototMainMenu();
   Ads* ads = Ads::Instance.get();
@@ -654,7 +642,7 @@ void GameManager::OnBtnWin(bool isRewardedCall) {
 void GameManager::OnBtnWinClaim() {
   if (leftLevel_) return;
   auto& ui = AllGameplayUiRefrences;
-  int won = gameDataScriptable ? gameDataScriptable->CurrentLevelNumber - 1 : 0;
+  int won = gameDataScriptable->CurrentLevelNumber - 1;
   ReportLevelActions(won, {"WinScreen", "2xClaimButton"});
   if (RewardsScrollerScript* s = rewardsScrollerScript.get()) s->OnBtnGiveRewardShow(ui.BtnWinClaimNext.get());
   else if (ui::Button* b = ui.BtnWinClaimNext.get()) b->interactable = false;
@@ -673,7 +661,7 @@ void GameManager::OnBtnWinClaim_Proceess() {
   int owed = TotalKillsRewards;  // the plain amount recorded at the win
   TotalKillsRewards = SaturatingAdd(0, int64_t(owed) * multiplier);
   SetText(AllGameplayUiRefrences.TotalKillsRewardsText, std::to_string(TotalKillsRewards));
-  if (gameDataScriptable) gameDataScriptable->PayOwedCoins(owed, TotalKillsRewards);
+  gameDataScriptable->PayOwedCoins(owed, TotalKillsRewards);
   Show(AllGameplayUiRefrences.CoinAnimation, true);
   StartCoroutine(WinClaimRoutine());
 }
@@ -685,7 +673,6 @@ engine::Routine GameManager::WinClaimRoutine() {
 }
 
 bool GameManager::NewAreaUnlockedShow() {
-  if (!gameDataScriptable) return false;
   const std::string* sprite = nullptr;
   switch (gameDataScriptable->CurrentLevelNumber) {
     case 13: break;
@@ -718,7 +705,7 @@ void GameManager::GameEnd_Lose(bool Died) {
   gameplayState = GameplayState::Lose;
   Show(ControllerCanves, false);
   if (ui::Button* revive = ui.BtnLoseRevive_ad.get()) revive->interactable = Reachable();
-  ReportLevelActions(gameDataScriptable ? gameDataScriptable->CurrentLevelNumber : 0,
+  ReportLevelActions(gameDataScriptable->CurrentLevelNumber,
                      {"LoseScreen", Died ? "DiedByHealth" : "OutOfArrow"});
   Show(ui.YouDiedTextObj, Died);
   Show(ui.OutOfArrowsTextObj, !Died);
@@ -762,7 +749,7 @@ void GameManager::OnBtnLoseRevive_Process() {
   if (ControllerManager* cm = Controller()) cm->SetHealth(cm->MaxHealth, false);
   ShowOf(ui.PauseBtn, true);
   Show(ui.NumberOfArrowsBase, true);
-  NumberOfArrows = gameDataScriptable ? gameDataScriptable->CurrentArrows : NumberOfArrows;
+  NumberOfArrows = gameDataScriptable->CurrentArrows;
   SetNumberOfArrowsText();
   Ambience(true);
   Show(ui.LoseScreen, false);
@@ -774,7 +761,7 @@ void GameManager::OnBtnLoseRevive_Process() {
 void GameManager::OnBtnLoseNext() {
   if (leftLevel_) return;
   leftLevel_ = true;
-  int level = gameDataScriptable ? gameDataScriptable->CurrentLevelNumber : 0;
+  int level = gameDataScriptable->CurrentLevelNumber;
   ReportLevelActions(level, {"LoseScreen", "RetryButton"});
   Show(AllGameplayUiRefrences.LoseScreen, false);
   if (!NewAreaUnlockedShow()) GototMainMenu();

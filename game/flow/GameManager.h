@@ -5,7 +5,8 @@
 // head shots, money boxes, bonus hits, the bonus timer) and its GameplayState, runs the pause
 // screen, the win and lose sequences with the revive, and the win screen's exits with the
 // coins earned, and reports each step through CustomAdsScript. ControllerManager, the arrows
-// and the enemies report to it.
+// and the enemies report to it. The Controller scene hands it the saved data before its first
+// frame; one set up without it reports the error at Start and stays out of play.
 
 #include <cstdint>
 #include <string>
@@ -92,6 +93,7 @@ class GameManager final : public engine::Component {
   int32_t TimerValue = -1;
   bool ShouldStartTimerForLevel = false;
   bool TimerStarted = false;
+  // Never null once Start has run (checked there): every use below relies on it.
   GameDataScriptable* gameDataScriptable = nullptr;
   MissionDataScriptable* missionDataScriptable = nullptr;
   bool isFlyingBoxClaim = false;
@@ -188,5 +190,8 @@ class GameManager final : public engine::Component {
 
  private:
   bool Reachable() const;
+  // The tutorial prompt for a step: `shown` is the one prompt left visible (0: none). Does
+  // nothing once the tutorial is over.
+  void ShowTutorialStep(int shown);
   bool leftLevel_ = false;  // a way out of the level has been taken (and the coins paid)
 };

@@ -477,15 +477,17 @@ EnemyAi& DressEnemy(engine::Engine& e, EnemyPlacement& placement) {
 }
 
 ControllerSceneHandles BuildControllerScene(engine::Engine& e, GameContext* ctx) {
+  // The level counts, pays and saves through the saved data, so there is no level without it.
+  if (!ctx) throw std::runtime_error("Controller scene: no game context, so no saved data (gameDataScriptable) for its GameManager");
   ControllerSceneHandles out;
-  GameDataScriptable* data = ctx ? &ctx->gameData : nullptr;
+  GameDataScriptable* data = &ctx->gameData;
   GameObject& root = e.CreateGameObject("Controller");
   Transform* r = &root.transform();
 
   GameObject& managers = Node(e, "GameManager", r);
   auto& gm = managers.AddComponent<GameManager>();
   gm.gameDataScriptable = data;
-  gm.missionDataScriptable = ctx ? &ctx->missions : nullptr;
+  gm.missionDataScriptable = &ctx->missions;
   out.gameManager = &gm;
   out.vibration = &Node(e, "VibrationManager", r).AddComponent<VibrationManager>();
   out.impacts = &BuildImpacts(e, r);

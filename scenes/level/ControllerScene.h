@@ -34,7 +34,8 @@ struct ControllerSceneHandles {
   PlayerRig rig;
 };
 
-// Builds the scene into the engine; `ctx` may be null (a bare test set-up without saved data).
+// Builds the scene into the engine; throws std::runtime_error when `ctx` is null, as the
+// level needs its saved data.
 ControllerSceneHandles BuildControllerScene(engine::Engine& e, GameContext* ctx);
 
 // Dresses one placed enemy with its body, head and body hit boxes, ragdoll, gun and bullet.

@@ -9,6 +9,7 @@
 #include "game/actors/bonus/BonusItemPartScript.h"
 #include "game/actors/bonus/BonusItemScript.h"
 #include "game/actors/bonus/RandomTargetActivator.h"
+#include "game/flow/GameDataScriptable.h"
 #include "game/flow/GameManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "tests/support/Harness.h"
@@ -34,7 +35,9 @@ TEST_P(TargetWindow, UpAndDownOverTime) {
   const WindowCase& c = GetParam();
   testing_support::Harness h;
   engine::Engine& e = h.engine();
+  GameDataScriptable saved(h.prefs());
   GameManager& gm = e.CreateGameObject("GameManager").AddComponent<GameManager>();
+  gm.gameDataScriptable = &saved;
   engine::GameObject& root = e.CreateGameObject("Target");
   auto& item = root.AddComponent<BonusItemScript>();
   engine::GameObject& board = e.CreateGameObject("Board", &root.transform());
