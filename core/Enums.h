@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/engine/EnumNames.h"
+
 enum class SceneNames : int32_t {
   Splash = 0,
   MainMenu = 1,
@@ -78,18 +80,119 @@ enum class BannerPosition : int32_t { TopCenter = 0, BottomCenter = 1, TopLeft =
 enum class MissionOverValue : int32_t { Win = 0, lose = 1 };
 
 // Names of the enumerators, for logs, analytics and tools.
+inline constexpr engine::EnumName<SceneNames> kSceneNamesNames[] = {
+    {SceneNames::Splash, "Splash"},
+    {SceneNames::MainMenu, "MainMenu"},
+    {SceneNames::Controller, "Controller"},
+    {SceneNames::MapFactory, "MapFactory"},
+    {SceneNames::MapJungle, "MapJungle"},
+    {SceneNames::MapPrison, "MapPrison"},
+    {SceneNames::MapSnow, "MapSnow"},
+    {SceneNames::MapCastle, "MapCastle"},
+    {SceneNames::MapAncient, "MapAncient"},
+    {SceneNames::MapArab, "MapArab"},
+    {SceneNames::MapIndustrial, "MapIndustrial"},
+    {SceneNames::MapChristmas, "MapChristmas"},
+};
 const char* ToString(SceneNames v);
+inline constexpr engine::EnumName<GameplayState> kGameplayStateNames[] = {
+    {GameplayState::OnGoing, "OnGoing"},
+    {GameplayState::Won, "Won"},
+    {GameplayState::Revive, "Revive"},
+    {GameplayState::Lose, "Lose"},
+};
 const char* ToString(GameplayState v);
+inline constexpr engine::EnumName<MissionLevelTypes> kMissionLevelTypesNames[] = {
+    {MissionLevelTypes::Jungle, "Jungle"},
+    {MissionLevelTypes::Factory, "Factory"},
+    {MissionLevelTypes::Prison, "Prison"},
+    {MissionLevelTypes::Snow, "Snow"},
+    {MissionLevelTypes::Castle, "Castle"},
+    {MissionLevelTypes::Ancient, "Ancient"},
+    {MissionLevelTypes::Arab, "Arab"},
+    {MissionLevelTypes::Industrial, "Industrial"},
+    {MissionLevelTypes::Christmas, "Christmas"},
+};
 const char* ToString(MissionLevelTypes v);
+inline constexpr engine::EnumName<HitType> kHitTypeNames[] = {
+    {HitType::arrowHit, "arrowHit"},
+    {HitType::explosionHit, "explosionHit"},
+    {HitType::trapHit, "trapHit"},
+};
 const char* ToString(HitType v);
+inline constexpr engine::EnumName<BonusItemType> kBonusItemTypeNames[] = {
+    {BonusItemType::Target, "Target"},
+    {BonusItemType::Chicken, "Chicken"},
+};
 const char* ToString(BonusItemType v);
+inline constexpr engine::EnumName<ShopItemTypes> kShopItemTypesNames[] = {
+    {ShopItemTypes::Skin, "Skin"},
+    {ShopItemTypes::Bow, "Bow"},
+    {ShopItemTypes::Arrow, "Arrow"},
+};
 const char* ToString(ShopItemTypes v);
+inline constexpr engine::EnumName<ShopItemBuyCase> kShopItemBuyCaseNames[] = {
+    {ShopItemBuyCase::CashAndRewardUnlock, "CashAndRewardUnlock"},
+    {ShopItemBuyCase::CashAndTry, "CashAndTry"},
+    {ShopItemBuyCase::RewardUnlock, "RewardUnlock"},
+    {ShopItemBuyCase::IAPUnlock, "IAPUnlock"},
+    {ShopItemBuyCase::NonUnlockable, "NonUnlockable"},
+};
 const char* ToString(ShopItemBuyCase v);
+inline constexpr engine::EnumName<WinScreenRewardsType> kWinScreenRewardsTypeNames[] = {
+    {WinScreenRewardsType::Skin, "Skin"},
+    {WinScreenRewardsType::Arrow, "Arrow"},
+    {WinScreenRewardsType::Bow, "Bow"},
+    {WinScreenRewardsType::Coins, "Coins"},
+};
 const char* ToString(WinScreenRewardsType v);
+inline constexpr engine::EnumName<ClickType> kClickTypeNames[] = {
+    {ClickType::BackBtn, "BackBtn"},
+    {ClickType::PlayBtn, "PlayBtn"},
+    {ClickType::ShopSelect, "ShopSelect"},
+    {ClickType::ShopEquip, "ShopEquip"},
+    {ClickType::ShopBuy_Video, "ShopBuy_Video"},
+    {ClickType::Settings_Pause, "Settings_Pause"},
+    {ClickType::FreeRewards, "FreeRewards"},
+    {ClickType::ShopPanalChanger, "ShopPanalChanger"},
+};
 const char* ToString(ClickType v);
+inline constexpr engine::EnumName<InterstitialType> kInterstitialTypeNames[] = {
+    {InterstitialType::Admob, "Admob"},
+    {InterstitialType::Mediation, "Mediation"},
+};
 const char* ToString(InterstitialType v);
+inline constexpr engine::EnumName<AdsType> kAdsTypeNames[] = {
+    {AdsType::Admob, "Admob"},
+    {AdsType::Mediation, "Mediation"},
+};
 const char* ToString(AdsType v);
+inline constexpr engine::EnumName<AdFormat> kAdFormatNames[] = {
+    {AdFormat::AppOpen, "AppOpen"},
+    {AdFormat::Banner, "Banner"},
+    {AdFormat::SqaureBanner, "SqaureBanner"},
+    {AdFormat::Interstitial, "Interstitial"},
+    {AdFormat::Rewarded, "Rewarded"},
+    {AdFormat::RewardedIntersititial, "RewardedIntersititial"},
+};
 const char* ToString(AdFormat v);
+inline constexpr engine::EnumName<BannerType> kBannerTypeNames[] = {
+    {BannerType::NONE, "NONE"},
+    {BannerType::SimpleBanner, "SimpleBanner"},
+    {BannerType::SqaureBanner, "SqaureBanner"},
+    {BannerType::Both, "Both"},
+};
 const char* ToString(BannerType v);
+inline constexpr engine::EnumName<BannerPosition> kBannerPositionNames[] = {
+    {BannerPosition::TopCenter, "TopCenter"},
+    {BannerPosition::BottomCenter, "BottomCenter"},
+    {BannerPosition::TopLeft, "TopLeft"},
+    {BannerPosition::TopRight, "TopRight"},
+    {BannerPosition::Center, "Center"},
+};
 const char* ToString(BannerPosition v);
+inline constexpr engine::EnumName<MissionOverValue> kMissionOverValueNames[] = {
+    {MissionOverValue::Win, "Win"},
+    {MissionOverValue::lose, "lose"},
+};
 const char* ToString(MissionOverValue v);

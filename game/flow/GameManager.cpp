@@ -311,14 +311,7 @@ void ShowRewardPicture(const engine::Ref<ui::Image>& image, const WinScreenRewar
   }
 }
 
-const char* RewardKindName(WinScreenRewardsType t) {
-  switch (t) {
-    case WinScreenRewardsType::Skin: return "Skin";
-    case WinScreenRewardsType::Arrow: return "Arrow";
-    case WinScreenRewardsType::Bow: return "Bow";
-    default: return "Coins";
-  }
-}
+const char* RewardKindName(WinScreenRewardsType t) { return engine::NameOf(kWinScreenRewardsTypeNames, t, "Coins"); }
 }  // namespace
 
 bool GameManager::OwnsReward(const WinScreenRewardsItemsData& reward) const {

@@ -1,13 +1,3 @@
 #include "game/player/ParkourTypes.h"
 
-const char* ToString(ParkourPointType v) {
-  switch (v) {
-    case ParkourPointType::JumpOver: return "JumpOver";
-    case ParkourPointType::FlipOver: return "FlipOver";
-    case ParkourPointType::DiveThrough: return "DiveThrough";
-    case ParkourPointType::HandKickJumping: return "HandKickJumping";
-    case ParkourPointType::RunningSlide: return "RunningSlide";
-    case ParkourPointType::QuickRoll: return "QuickRoll";
-  }
-  return nullptr;
-}
+const char* ToString(ParkourPointType v) { return engine::NameOf(kParkourPointTypeNames, v, nullptr); }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/engine/EnumNames.h"
+
 enum class ParkourPointType : int32_t {
   JumpOver = 0,
   FlipOver = 1,
@@ -15,5 +17,13 @@ enum class ParkourPointType : int32_t {
 
 enum class ParkourCameraPosType : int32_t { Front = 0, Top = 1, Mid = 2, Bottom = 3, High = 4 };
 
+inline constexpr engine::EnumName<ParkourPointType> kParkourPointTypeNames[] = {
+    {ParkourPointType::JumpOver, "JumpOver"},
+    {ParkourPointType::FlipOver, "FlipOver"},
+    {ParkourPointType::DiveThrough, "DiveThrough"},
+    {ParkourPointType::HandKickJumping, "HandKickJumping"},
+    {ParkourPointType::RunningSlide, "RunningSlide"},
+    {ParkourPointType::QuickRoll, "QuickRoll"},
+};
 // The animation trigger of a move; null for a value outside the enumeration.
 const char* ToString(ParkourPointType v);

@@ -160,20 +160,12 @@ std::shared_ptr<AnimationClip> ParseClip(const json& j, const std::string& f) {
 }
 
 ParameterType ParseType(const std::string& s, const std::string& field) {
-  if (s == "float") return ParameterType::Float;
-  if (s == "int") return ParameterType::Int;
-  if (s == "bool") return ParameterType::Bool;
-  if (s == "trigger") return ParameterType::Trigger;
+  if (ParameterType t; engine::ParseName(kParameterTypeNames, s, t)) return t;
   throw FieldError{field, "unknown type '" + s + "' (float, int, bool or trigger)"};
 }
 
 ConditionMode ParseMode(const std::string& s, const std::string& field) {
-  if (s == "if") return ConditionMode::If;
-  if (s == "ifNot") return ConditionMode::IfNot;
-  if (s == "greater") return ConditionMode::Greater;
-  if (s == "less") return ConditionMode::Less;
-  if (s == "equals") return ConditionMode::Equals;
-  if (s == "notEqual") return ConditionMode::NotEqual;
+  if (ConditionMode m; engine::ParseName(kConditionModeNames, s, m)) return m;
   throw FieldError{field, "unknown mode '" + s + "' (if, ifNot, greater, less, equals or notEqual)"};
 }
 

@@ -9,10 +9,15 @@
 #include <vector>
 
 #include "platform/anim/AnimationClip.h"
+#include "platform/engine/EnumNames.h"
 
 namespace anim {
 
 enum class ParameterType { Float, Int, Bool, Trigger };
+// The spellings of the controller files.
+inline constexpr engine::EnumName<ParameterType> kParameterTypeNames[] = {
+    {ParameterType::Float, "float"}, {ParameterType::Int, "int"}, {ParameterType::Bool, "bool"},
+    {ParameterType::Trigger, "trigger"}};
 
 struct AnimatorParameter {
   std::string name;
@@ -25,6 +30,9 @@ struct AnimatorParameter {
 // If / IfNot test a bool or a trigger; Greater, Less, Equals, NotEqual compare a float or an
 // int with the threshold.
 enum class ConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
+inline constexpr engine::EnumName<ConditionMode> kConditionModeNames[] = {
+    {ConditionMode::If, "if"},       {ConditionMode::IfNot, "ifNot"},   {ConditionMode::Greater, "greater"},
+    {ConditionMode::Less, "less"},   {ConditionMode::Equals, "equals"}, {ConditionMode::NotEqual, "notEqual"}};
 
 struct AnimatorCondition {
   int parameter = -1;  // index into AnimatorController::parameters

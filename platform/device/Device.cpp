@@ -11,24 +11,11 @@ namespace device {
 
 using nlohmann::json;
 
-const char* ToString(NetworkReachability r) {
-  switch (r) {
-    case NetworkReachability::NotReachable: return "NotReachable";
-    case NetworkReachability::ReachableViaCarrierDataNetwork: return "ReachableViaCarrierDataNetwork";
-    case NetworkReachability::ReachableViaLocalAreaNetwork: return "ReachableViaLocalAreaNetwork";
-  }
-  return "?";
-}
+const char* ToString(NetworkReachability r) { return engine::NameOf(kNetworkReachabilityNames, r, "?"); }
 
 namespace {
 bool ParseReachability(const std::string& s, NetworkReachability& out) {
-  for (auto r : {NetworkReachability::NotReachable, NetworkReachability::ReachableViaCarrierDataNetwork,
-                 NetworkReachability::ReachableViaLocalAreaNetwork})
-    if (s == ToString(r)) {
-      out = r;
-      return true;
-    }
-  return false;
+  return engine::ParseName(kNetworkReachabilityNames, s, out);
 }
 
 std::string ReadFirstLine(const char* path) {

@@ -16,10 +16,16 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/EnumNames.h"
 
 namespace device {
 
 enum class NetworkReachability : int { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+inline constexpr engine::EnumName<NetworkReachability> kNetworkReachabilityNames[] = {
+    {NetworkReachability::NotReachable, "NotReachable"},
+    {NetworkReachability::ReachableViaCarrierDataNetwork, "ReachableViaCarrierDataNetwork"},
+    {NetworkReachability::ReachableViaLocalAreaNetwork, "ReachableViaLocalAreaNetwork"},
+};
 const char* ToString(NetworkReachability r);
 
 // A profile file that cannot be used; `what()` names the file and the field.

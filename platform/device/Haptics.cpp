@@ -6,15 +6,7 @@
 
 namespace device {
 
-const char* ToString(HapticPattern p) {
-  switch (p) {
-    case HapticPattern::MediumImpact: return "MediumImpact";
-    case HapticPattern::HeavyImpact: return "HeavyImpact";
-    case HapticPattern::Success: return "Success";
-    case HapticPattern::Failure: return "Failure";
-  }
-  return "Unknown";
-}
+const char* ToString(HapticPattern p) { return engine::NameOf(kHapticPatternNames, p, "Unknown"); }
 
 void Haptics::SetEnabled(bool value) {
   if (value == enabled_) return;

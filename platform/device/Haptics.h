@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/engine/EnumNames.h"
+
 namespace engine {
 class Engine;
 }
@@ -14,6 +16,12 @@ class Engine;
 namespace device {
 
 enum class HapticPattern : int { MediumImpact = 0, HeavyImpact = 1, Success = 2, Failure = 3 };
+inline constexpr engine::EnumName<HapticPattern> kHapticPatternNames[] = {
+    {HapticPattern::MediumImpact, "MediumImpact"},
+    {HapticPattern::HeavyImpact, "HeavyImpact"},
+    {HapticPattern::Success, "Success"},
+    {HapticPattern::Failure, "Failure"},
+};
 const char* ToString(HapticPattern p);
 
 struct HapticPlay {

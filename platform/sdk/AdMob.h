@@ -11,19 +11,40 @@
 #include <string>
 
 #include "platform/sdk/AdTypes.h"
+#include "platform/engine/EnumNames.h"
 
 namespace sdk {
 
 // AdMob's own anchor numbers.
 enum class AdPosition : int { Top = 0, Bottom = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5, Center = 6 };
+inline constexpr engine::EnumName<AdPosition> kAdPositionNames[] = {
+    {AdPosition::Top, "Top"},
+    {AdPosition::Bottom, "Bottom"},
+    {AdPosition::TopLeft, "TopLeft"},
+    {AdPosition::TopRight, "TopRight"},
+    {AdPosition::BottomLeft, "BottomLeft"},
+    {AdPosition::BottomRight, "BottomRight"},
+    {AdPosition::Center, "Center"},
+};
 const char* ToString(AdPosition p);
 
 enum class AdMobFormat { AppOpen, Interstitial, Rewarded, RewardedInterstitial };
+inline constexpr engine::EnumName<AdMobFormat> kAdMobFormatNames[] = {
+    {AdMobFormat::AppOpen, "AppOpen"},
+    {AdMobFormat::Interstitial, "Interstitial"},
+    {AdMobFormat::Rewarded, "Rewarded"},
+    {AdMobFormat::RewardedInterstitial, "RewardedInterstitial"},
+};
 const char* ToString(AdMobFormat f);
 
 // Adaptive: the anchored adaptive banner of the full screen width; Banner: 320x50;
 // MediumRectangle: 300x250.
 enum class AdSize { Adaptive, Banner, MediumRectangle };
+inline constexpr engine::EnumName<AdSize> kAdSizeNames[] = {
+    {AdSize::Adaptive, "Adaptive"},
+    {AdSize::Banner, "Banner"},
+    {AdSize::MediumRectangle, "MediumRectangle"},
+};
 const char* ToString(AdSize s);
 
 struct AdError {

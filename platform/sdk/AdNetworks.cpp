@@ -6,6 +6,7 @@
 
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EnumNames.h"
 #include "platform/sdk/Services.h"
 
 namespace sdk {
@@ -511,14 +512,12 @@ class SimMaxAds final : public MaxAds {
   static std::string ViewOp(const char* verb, MaxAdKind kind) {
     return std::string(verb) + (kind == MaxAdKind::MRec ? "MRec" : "Banner");
   }
+  // The kit's own spelling of the ad format in the ad info it hands out.
   static const char* KitFormat(MaxAdKind k) {
-    switch (k) {
-      case MaxAdKind::Banner: return "BANNER";
-      case MaxAdKind::MRec: return "MREC";
-      case MaxAdKind::Interstitial: return "INTER";
-      case MaxAdKind::Rewarded: return "REWARDED";
-    }
-    return "INTER";
+    static constexpr engine::EnumName<MaxAdKind> kFormats[] = {
+        {MaxAdKind::Banner, "BANNER"}, {MaxAdKind::MRec, "MREC"}, {MaxAdKind::Interstitial, "INTER"},
+        {MaxAdKind::Rewarded, "REWARDED"}};
+    return engine::NameOf(kFormats, k, "INTER");
   }
   MaxAdInfo Info(MaxAdKind kind, const std::string& id, const std::string& name, const std::string& placement) const {
     return MaxAdInfo{id, KitFormat(kind), "AppLovin", placement, c_.Behaviour(name).revenue};

@@ -9,75 +9,17 @@
 
 namespace sdk {
 
-const char* ToString(AdPosition p) {
-  switch (p) {
-    case AdPosition::Top: return "Top";
-    case AdPosition::Bottom: return "Bottom";
-    case AdPosition::TopLeft: return "TopLeft";
-    case AdPosition::TopRight: return "TopRight";
-    case AdPosition::BottomLeft: return "BottomLeft";
-    case AdPosition::BottomRight: return "BottomRight";
-    case AdPosition::Center: return "Center";
-  }
-  return "Top";
-}
+const char* ToString(AdPosition p) { return engine::NameOf(kAdPositionNames, p, "Top"); }
 
-const char* ToString(AdMobFormat f) {
-  switch (f) {
-    case AdMobFormat::AppOpen: return "AppOpen";
-    case AdMobFormat::Interstitial: return "Interstitial";
-    case AdMobFormat::Rewarded: return "Rewarded";
-    case AdMobFormat::RewardedInterstitial: return "RewardedInterstitial";
-  }
-  return "Interstitial";
-}
+const char* ToString(AdMobFormat f) { return engine::NameOf(kAdMobFormatNames, f, "Interstitial"); }
 
-const char* ToString(AdSize s) {
-  switch (s) {
-    case AdSize::Adaptive: return "Adaptive";
-    case AdSize::Banner: return "Banner";
-    case AdSize::MediumRectangle: return "MediumRectangle";
-  }
-  return "Banner";
-}
+const char* ToString(AdSize s) { return engine::NameOf(kAdSizeNames, s, "Banner"); }
 
-const char* ToString(MaxAdViewPosition p) {
-  switch (p) {
-    case MaxAdViewPosition::TopLeft: return "TopLeft";
-    case MaxAdViewPosition::TopCenter: return "TopCenter";
-    case MaxAdViewPosition::TopRight: return "TopRight";
-    case MaxAdViewPosition::Centered: return "Centered";
-    case MaxAdViewPosition::CenterLeft: return "CenterLeft";
-    case MaxAdViewPosition::CenterRight: return "CenterRight";
-    case MaxAdViewPosition::BottomLeft: return "BottomLeft";
-    case MaxAdViewPosition::BottomCenter: return "BottomCenter";
-    case MaxAdViewPosition::BottomRight: return "BottomRight";
-  }
-  return "TopCenter";
-}
+const char* ToString(MaxAdViewPosition p) { return engine::NameOf(kMaxAdViewPositionNames, p, "TopCenter"); }
 
-const char* ToString(MaxErrorCode c) {
-  switch (c) {
-    case MaxErrorCode::Unspecified: return "Unspecified";
-    case MaxErrorCode::NoFill: return "NoFill";
-    case MaxErrorCode::AdLoadFailed: return "AdLoadFailed";
-    case MaxErrorCode::AdDisplayFailed: return "AdDisplayFailed";
-    case MaxErrorCode::NetworkError: return "NetworkError";
-    case MaxErrorCode::NoNetwork: return "NoNetwork";
-    case MaxErrorCode::FullscreenAdNotReady: return "FullscreenAdNotReady";
-  }
-  return "Unspecified";
-}
+const char* ToString(MaxErrorCode c) { return engine::NameOf(kMaxErrorCodeNames, c, "Unspecified"); }
 
-const char* ToString(MaxAdKind k) {
-  switch (k) {
-    case MaxAdKind::Banner: return "Banner";
-    case MaxAdKind::MRec: return "MRec";
-    case MaxAdKind::Interstitial: return "Interstitial";
-    case MaxAdKind::Rewarded: return "Rewarded";
-  }
-  return "Banner";
-}
+const char* ToString(MaxAdKind k) { return engine::NameOf(kMaxAdKindNames, k, "Banner"); }
 
 const AdFormatBehaviour& AdNetworkConfig::Behaviour(const std::string& format) const {
   static const AdFormatBehaviour defaults;

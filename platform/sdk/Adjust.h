@@ -6,11 +6,26 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/EnumNames.h"
+
 namespace sdk {
 
 enum class AdjustEnvironment { Sandbox, Production };
 enum class AdjustLogLevel { Verbose, Debug, Info, Warn, Error, Assert, Suppress };
+inline constexpr engine::EnumName<AdjustEnvironment> kAdjustEnvironmentNames[] = {
+    {AdjustEnvironment::Sandbox, "Sandbox"},
+    {AdjustEnvironment::Production, "Production"},
+};
 const char* ToString(AdjustEnvironment e);
+inline constexpr engine::EnumName<AdjustLogLevel> kAdjustLogLevelNames[] = {
+    {AdjustLogLevel::Verbose, "Verbose"},
+    {AdjustLogLevel::Debug, "Debug"},
+    {AdjustLogLevel::Info, "Info"},
+    {AdjustLogLevel::Warn, "Warn"},
+    {AdjustLogLevel::Error, "Error"},
+    {AdjustLogLevel::Assert, "Assert"},
+    {AdjustLogLevel::Suppress, "Suppress"},
+};
 const char* ToString(AdjustLogLevel l);
 
 struct AdjustConfig {

@@ -4,9 +4,21 @@
 
 #include <string>
 
+#include "platform/engine/EnumNames.h"
+
 namespace sdk {
 
 enum class AppMetricaAdType { Unknown, Native, Banner, Rewarded, Interstitial, Mrec, AppOpen, Other };
+inline constexpr engine::EnumName<AppMetricaAdType> kAppMetricaAdTypeNames[] = {
+    {AppMetricaAdType::Unknown, "Unknown"},
+    {AppMetricaAdType::Native, "Native"},
+    {AppMetricaAdType::Banner, "Banner"},
+    {AppMetricaAdType::Rewarded, "Rewarded"},
+    {AppMetricaAdType::Interstitial, "Interstitial"},
+    {AppMetricaAdType::Mrec, "Mrec"},
+    {AppMetricaAdType::AppOpen, "AppOpen"},
+    {AppMetricaAdType::Other, "Other"},
+};
 const char* ToString(AppMetricaAdType t);
 
 struct AppMetricaAdRevenue {

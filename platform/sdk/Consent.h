@@ -9,9 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/EnumNames.h"
+
 namespace sdk {
 
 enum class UmpConsentStatus { Unknown = 0, NotRequired = 1, Required = 2, Obtained = 3 };
+inline constexpr engine::EnumName<UmpConsentStatus> kUmpConsentStatusNames[] = {
+    {UmpConsentStatus::Unknown, "Unknown"},
+    {UmpConsentStatus::NotRequired, "NotRequired"},
+    {UmpConsentStatus::Required, "Required"},
+    {UmpConsentStatus::Obtained, "Obtained"},
+};
 const char* ToString(UmpConsentStatus s);
 
 enum class DebugGeography { Disabled, EEA, NotEEA };

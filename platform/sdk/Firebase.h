@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/engine/EnumNames.h"
+
 namespace sdk {
 
 enum class DependencyStatus {
@@ -21,9 +23,27 @@ enum class DependencyStatus {
   UnavailableUpdating,
   UnavailableOther,
 };
+inline constexpr engine::EnumName<DependencyStatus> kDependencyStatusNames[] = {
+    {DependencyStatus::Available, "Available"},
+    {DependencyStatus::UnavailableDisabled, "UnavailableDisabled"},
+    {DependencyStatus::UnavailableInvalid, "UnavailableInvalid"},
+    {DependencyStatus::UnavailableMissing, "UnavailableMissing"},
+    {DependencyStatus::UnavailablePermission, "UnavailablePermission"},
+    {DependencyStatus::UnavailableUpdaterequired, "UnavailableUpdaterequired"},
+    {DependencyStatus::UnavailableUpdating, "UnavailableUpdating"},
+    {DependencyStatus::UnavailableOther, "UnavailableOther"},
+};
 const char* ToString(DependencyStatus s);
 
 enum class FirebaseLogLevel { Verbose, Debug, Info, Warning, Error, Assert };
+inline constexpr engine::EnumName<FirebaseLogLevel> kFirebaseLogLevelNames[] = {
+    {FirebaseLogLevel::Verbose, "Verbose"},
+    {FirebaseLogLevel::Debug, "Debug"},
+    {FirebaseLogLevel::Info, "Info"},
+    {FirebaseLogLevel::Warning, "Warning"},
+    {FirebaseLogLevel::Error, "Error"},
+    {FirebaseLogLevel::Assert, "Assert"},
+};
 const char* ToString(FirebaseLogLevel l);
 
 class FirebaseApp {
@@ -41,7 +61,17 @@ struct Parameter {
 
 enum class ConsentType { AnalyticsStorage, AdStorage, AdUserData, AdPersonalization };
 enum class ConsentStatus { Granted, Denied };
+inline constexpr engine::EnumName<ConsentType> kConsentTypeNames[] = {
+    {ConsentType::AnalyticsStorage, "AnalyticsStorage"},
+    {ConsentType::AdStorage, "AdStorage"},
+    {ConsentType::AdUserData, "AdUserData"},
+    {ConsentType::AdPersonalization, "AdPersonalization"},
+};
 const char* ToString(ConsentType t);
+inline constexpr engine::EnumName<ConsentStatus> kConsentStatusNames[] = {
+    {ConsentStatus::Granted, "Granted"},
+    {ConsentStatus::Denied, "Denied"},
+};
 const char* ToString(ConsentStatus s);
 
 class FirebaseAnalytics {
@@ -64,7 +94,17 @@ struct ConfigValue {
 
 enum class LastFetchStatus { Success, Failure, Pending };
 enum class FetchFailureReason { Invalid, Throttled, Error };
+inline constexpr engine::EnumName<LastFetchStatus> kLastFetchStatusNames[] = {
+    {LastFetchStatus::Success, "Success"},
+    {LastFetchStatus::Failure, "Failure"},
+    {LastFetchStatus::Pending, "Pending"},
+};
 const char* ToString(LastFetchStatus s);
+inline constexpr engine::EnumName<FetchFailureReason> kFetchFailureReasonNames[] = {
+    {FetchFailureReason::Invalid, "Invalid"},
+    {FetchFailureReason::Throttled, "Throttled"},
+    {FetchFailureReason::Error, "Error"},
+};
 const char* ToString(FetchFailureReason r);
 
 struct ConfigInfo {

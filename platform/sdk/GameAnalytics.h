@@ -3,15 +3,49 @@
 
 #include <string>
 
+#include "platform/engine/EnumNames.h"
+
 namespace sdk {
 
 enum class GAProgressionStatus { Undefined, Start, Complete, Fail };
 enum class GAErrorSeverity { Undefined, Debug, Info, Warning, Error, Critical };
 enum class GAAdAction { Undefined, Clicked, Show, FailedShow, RewardReceived, Request, Loaded };
 enum class GAAdType { Undefined, Video, RewardedVideo, Playable, Interstitial, OfferWall, Banner };
+inline constexpr engine::EnumName<GAProgressionStatus> kGAProgressionStatusNames[] = {
+    {GAProgressionStatus::Undefined, "Undefined"},
+    {GAProgressionStatus::Start, "Start"},
+    {GAProgressionStatus::Complete, "Complete"},
+    {GAProgressionStatus::Fail, "Fail"},
+};
 const char* ToString(GAProgressionStatus v);
+inline constexpr engine::EnumName<GAErrorSeverity> kGAErrorSeverityNames[] = {
+    {GAErrorSeverity::Undefined, "Undefined"},
+    {GAErrorSeverity::Debug, "Debug"},
+    {GAErrorSeverity::Info, "Info"},
+    {GAErrorSeverity::Warning, "Warning"},
+    {GAErrorSeverity::Error, "Error"},
+    {GAErrorSeverity::Critical, "Critical"},
+};
 const char* ToString(GAErrorSeverity v);
+inline constexpr engine::EnumName<GAAdAction> kGAAdActionNames[] = {
+    {GAAdAction::Undefined, "Undefined"},
+    {GAAdAction::Clicked, "Clicked"},
+    {GAAdAction::Show, "Show"},
+    {GAAdAction::FailedShow, "FailedShow"},
+    {GAAdAction::RewardReceived, "RewardReceived"},
+    {GAAdAction::Request, "Request"},
+    {GAAdAction::Loaded, "Loaded"},
+};
 const char* ToString(GAAdAction v);
+inline constexpr engine::EnumName<GAAdType> kGAAdTypeNames[] = {
+    {GAAdType::Undefined, "Undefined"},
+    {GAAdType::Video, "Video"},
+    {GAAdType::RewardedVideo, "RewardedVideo"},
+    {GAAdType::Playable, "Playable"},
+    {GAAdType::Interstitial, "Interstitial"},
+    {GAAdType::OfferWall, "OfferWall"},
+    {GAAdType::Banner, "Banner"},
+};
 const char* ToString(GAAdType v);
 
 // The game's settings as the kit reports them.

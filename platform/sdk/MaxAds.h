@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/sdk/Max.h"
+#include "platform/engine/EnumNames.h"
 
 namespace sdk {
 
@@ -16,6 +17,17 @@ namespace sdk {
 enum class MaxAdViewPosition : int {
   TopLeft = 0, TopCenter = 1, TopRight = 2, Centered = 3, CenterLeft = 4, CenterRight = 5,
   BottomLeft = 6, BottomCenter = 7, BottomRight = 8,
+};
+inline constexpr engine::EnumName<MaxAdViewPosition> kMaxAdViewPositionNames[] = {
+    {MaxAdViewPosition::TopLeft, "TopLeft"},
+    {MaxAdViewPosition::TopCenter, "TopCenter"},
+    {MaxAdViewPosition::TopRight, "TopRight"},
+    {MaxAdViewPosition::Centered, "Centered"},
+    {MaxAdViewPosition::CenterLeft, "CenterLeft"},
+    {MaxAdViewPosition::CenterRight, "CenterRight"},
+    {MaxAdViewPosition::BottomLeft, "BottomLeft"},
+    {MaxAdViewPosition::BottomCenter, "BottomCenter"},
+    {MaxAdViewPosition::BottomRight, "BottomRight"},
 };
 const char* ToString(MaxAdViewPosition p);
 
@@ -27,6 +39,15 @@ enum class MaxErrorCode : int {
   NetworkError = -1000,
   NoNetwork = -1009,
   FullscreenAdNotReady = -24,
+};
+inline constexpr engine::EnumName<MaxErrorCode> kMaxErrorCodeNames[] = {
+    {MaxErrorCode::Unspecified, "Unspecified"},
+    {MaxErrorCode::NoFill, "NoFill"},
+    {MaxErrorCode::AdLoadFailed, "AdLoadFailed"},
+    {MaxErrorCode::AdDisplayFailed, "AdDisplayFailed"},
+    {MaxErrorCode::NetworkError, "NetworkError"},
+    {MaxErrorCode::NoNetwork, "NoNetwork"},
+    {MaxErrorCode::FullscreenAdNotReady, "FullscreenAdNotReady"},
 };
 const char* ToString(MaxErrorCode c);
 
@@ -41,6 +62,12 @@ struct MaxReward {
 };
 
 enum class MaxAdKind { Banner, MRec, Interstitial, Rewarded };
+inline constexpr engine::EnumName<MaxAdKind> kMaxAdKindNames[] = {
+    {MaxAdKind::Banner, "Banner"},
+    {MaxAdKind::MRec, "MRec"},
+    {MaxAdKind::Interstitial, "Interstitial"},
+    {MaxAdKind::Rewarded, "Rewarded"},
+};
 const char* ToString(MaxAdKind k);
 
 // The events of one kind of ad; each carries the ad unit id.

@@ -5,9 +5,17 @@
 #include <functional>
 #include <memory>
 
+#include "platform/engine/EnumNames.h"
+
 namespace sdk {
 
 enum class ReviewErrorCode { NoError, PlayStoreNotFound, ErrorRequestingFlow, ErrorLaunchingFlow };
+inline constexpr engine::EnumName<ReviewErrorCode> kReviewErrorCodeNames[] = {
+    {ReviewErrorCode::NoError, "NoError"},
+    {ReviewErrorCode::PlayStoreNotFound, "PlayStoreNotFound"},
+    {ReviewErrorCode::ErrorRequestingFlow, "ErrorRequestingFlow"},
+    {ReviewErrorCode::ErrorLaunchingFlow, "ErrorLaunchingFlow"},
+};
 const char* ToString(ReviewErrorCode c);
 
 // A prepared review flow.

@@ -4,22 +4,9 @@
 
 namespace storage {
 
-const char* ToString(ValueType t) {
-  switch (t) {
-    case ValueType::Int: return "int";
-    case ValueType::Float: return "float";
-    case ValueType::String: return "string";
-  }
-  return "?";
-}
+const char* ToString(ValueType t) { return engine::NameOf(kValueTypeNames, t, "?"); }
 
-bool ParseValueType(std::string_view text, ValueType& out) {
-  if (text == "int") out = ValueType::Int;
-  else if (text == "float") out = ValueType::Float;
-  else if (text == "string") out = ValueType::String;
-  else return false;
-  return true;
-}
+bool ParseValueType(std::string_view text, ValueType& out) { return engine::ParseName(kValueTypeNames, text, out); }
 
 Entry Entry::Int(std::string key, int32_t value) {
   Entry e;

@@ -16,9 +16,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/EnumNames.h"
+
 namespace storage {
 
 enum class ValueType { Int = 1, Float = 2, String = 3 };
+inline constexpr engine::EnumName<ValueType> kValueTypeNames[] = {
+    {ValueType::Int, "int"},
+    {ValueType::Float, "float"},
+    {ValueType::String, "string"},
+};
 const char* ToString(ValueType t);
 // "int", "float", "string"; false for anything else.
 bool ParseValueType(std::string_view text, ValueType& out);

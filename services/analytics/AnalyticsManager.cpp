@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "platform/engine/EnumNames.h"
 #include "platform/sdk/EventLog.h"
 #include "platform/sdk/Services.h"
 #include "platform/storage/SettingsStore.h"
@@ -254,18 +255,13 @@ void AnalyticsManager::TrackAdjustEvents(const std::string& Tokken) {
 }
 
 namespace {
-const char* ToString(AnalyticsManager::AdjustEventType t) {
-  using T = AnalyticsManager::AdjustEventType;
-  switch (t) {
-    case T::level_started: return "level_started";
-    case T::level_finish: return "level_finish";
-    case T::ad_impression: return "ad_impression";
-    case T::asset_balance: return "asset_balance";
-    case T::earn_asset: return "earn_asset";
-    case T::spend_asset: return "spend_asset";
-  }
-  return "level_started";
-}
+using AdjustEventType = AnalyticsManager::AdjustEventType;
+constexpr engine::EnumName<AdjustEventType> kAdjustEventTypeNames[] = {
+    {AdjustEventType::level_started, "level_started"}, {AdjustEventType::level_finish, "level_finish"},
+    {AdjustEventType::ad_impression, "ad_impression"}, {AdjustEventType::asset_balance, "asset_balance"},
+    {AdjustEventType::earn_asset, "earn_asset"},       {AdjustEventType::spend_asset, "spend_asset"},
+};
+const char* ToString(AdjustEventType t) { return engine::NameOf(kAdjustEventTypeNames, t, "level_started"); }
 }  // namespace
 
 void AnalyticsManager::AdjustGameEvents(const std::string& tokken, AdjustEventType type,

@@ -3,17 +3,17 @@
 
 #include <cstdint>
 
+#include "platform/engine/EnumNames.h"
+
 namespace BrivexMediation {
 
 enum class AnalyticsType : int32_t { Extras = 0, GameData = 1, PluginConfigurations = 2 };
 
-inline const char* ToString(AnalyticsType t) {
-  switch (t) {
-    case AnalyticsType::Extras: return "Extras";
-    case AnalyticsType::GameData: return "GameData";
-    case AnalyticsType::PluginConfigurations: return "PluginConfigurations";
-  }
-  return "Extras";
-}
+inline constexpr engine::EnumName<AnalyticsType> kAnalyticsTypeNames[] = {
+    {AnalyticsType::Extras, "Extras"},
+    {AnalyticsType::GameData, "GameData"},
+    {AnalyticsType::PluginConfigurations, "PluginConfigurations"},
+};
+inline const char* ToString(AnalyticsType t) { return engine::NameOf(kAnalyticsTypeNames, t, "Extras"); }
 
 }  // namespace BrivexMediation

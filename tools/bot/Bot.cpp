@@ -203,13 +203,7 @@ bool Bot::PlayRoute(double maxSeconds) {
       maxSeconds);
 }
 
-bool ParseRevive(std::string_view text, Revive& out) {
-  if (text == "never") out = Revive::Never;
-  else if (text == "free") out = Revive::Free;
-  else if (text == "video") out = Revive::Video;
-  else return false;
-  return true;
-}
+bool ParseRevive(std::string_view text, Revive& out) { return engine::ParseName(kReviveNames, text, out); }
 
 bool Bot::TakeRevive() {
   auto shown = [&](const char* name) {

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/EnumNames.h"
 #include "platform/input/ScriptedInputSource.h"
 
 class EnemyHitBox;
@@ -25,6 +26,8 @@ namespace bot {
 // Which revive the bot takes on the lose screen: none, only the free one offered on the very
 // first loss, or also the one paid by a rewarded video (what a player who wants to go on does).
 enum class Revive { Never, Free, Video };
+inline constexpr engine::EnumName<Revive> kReviveNames[] = {
+    {Revive::Never, "never"}, {Revive::Free, "free"}, {Revive::Video, "video"}};
 // "never", "free", "video"; false for any other text.
 bool ParseRevive(std::string_view text, Revive& out);
 
