@@ -40,7 +40,7 @@ void WriteJson(const fs::path& file, const json& j) {
 // The shipped services file with `patch` merged over it, so every case differs from what a
 // player gets in one way only.
 json ServicesWith(const char* patch) {
-  std::ifstream f(std::string(ARCHERY_TEST_CONTENT) + "/services.json");
+  std::ifstream f(std::string(ARCHERY_CONTENT_DIR) + "/services.json");
   json base = json::parse(f);
   if (patch && *patch) base.merge_patch(json::parse(patch));
   return base;
