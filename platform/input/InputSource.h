@@ -18,6 +18,9 @@ class InputSource {
   virtual ~InputSource() = default;
   // The finger as it is this frame. Called once per frame, at the start of the frame.
   virtual PointerSample Sample(const engine::Time& time) = 0;
+  // Whether the phone's back button (Escape on a desktop) went down since the last call.
+  // Asked once per frame, right after Sample.
+  virtual bool TakeBackPress() { return false; }
 };
 
 }  // namespace input
