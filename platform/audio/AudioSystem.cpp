@@ -28,6 +28,9 @@ void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
     std::lock_guard<std::mutex> lock(mutex_);
     device_ = std::move(device);
     pendingFrames_ = 0;
+    // While a device pulled, frames did not count time; the next headless frame counts its own
+    // time only, not everything the device already played.
+    lastClock_ = -1;
   }
   device_->Start(*this);
 }

@@ -86,12 +86,14 @@ TEST_P(SdlAudio, DeviceOpensAndPullsTheMixOnItsOwnThread) {
   loop.volume = 0.5f;
   loop.group = mixer->FindGroup("Sound");
   const int voice = s.system.CreateVoice();
-  s.system.StartVoice(voice, ConstantClip(1.0f, 0.25f), loop, 0);
+  s.system.StartVoice(voice, ConstantClip(1.0f, 10.0f), loop, 0);
   audio::AudioSystem::VoiceParams once;
   once.group = mixer->FindGroup("Music");
   int owner = 0;
   ASSERT_TRUE(s.system.PlayOneShot(&owner, ConstantClip(0.0f, 0.05f), once));
 
+  for (int i = 0; i < 3; ++i) s.engine.RunFrame();  // headless frames before the device came
+  const double headless = s.system.VoiceTime(voice);
   s.system.SetDevice(std::move(device));
   // No engine frame runs: only the device's thread moves playback on.
   EXPECT_TRUE(WaitFor([&] { return !s.system.OneShotsPlaying(&owner); }, 5)) << "the short sound never ended";
@@ -99,12 +101,18 @@ TEST_P(SdlAudio, DeviceOpensAndPullsTheMixOnItsOwnThread) {
   EXPECT_TRUE(WaitFor([&] { return std::abs(s.system.VoiceTime(voice) - t0) > 0.05; }, 5))
       << "the looping voice did not move on";
   EXPECT_TRUE(s.system.VoicePlaying(voice));
+  EXPECT_GT(headless, 0.0);
+  // The game's frames go on meanwhile; with a device they leave playback to it.
+  for (int i = 0; i < 30; ++i) s.engine.RunFrame();
 
   // Back on the silent device the SDL device is stopped and closed: nothing moves any more.
   s.system.SetDevice(nullptr);
   const double stopped = s.system.VoiceTime(voice);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(s.system.VoiceTime(voice), stopped);
+  // The next frame moves it on by its own time, not by the half second the device played.
+  s.engine.RunFrame();
+  EXPECT_NEAR(s.system.VoiceTime(voice) - stopped, 1.0 / 60.0, 1e-3);
 
   if (c.writesFile) {
     std::ifstream in(file, std::ios::binary);

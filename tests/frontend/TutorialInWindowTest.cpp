@@ -8,10 +8,12 @@
 
 #include <cmath>
 #include <filesystem>
+#include <iostream>
 #include <ostream>
 
 #include "core/Enums.h"
 #include "game/flow/GameManager.h"
+#include "game/player/ControllerManager.h"
 #include "platform/frontend/SdlInput.h"
 #include "platform/input/InputSystem.h"
 #include "scenes/GameHost.h"
@@ -145,8 +147,15 @@ TEST_P(TutorialInWindow, IsWonWithSdlEvents) {
     MainMenu* menu = e.FindObjectOfType<MainMenu>();
     ASSERT_NE(menu, nullptr);
     menu->StartGame(true);
-    ASSERT_TRUE(loop.RunUntil([] { return GameManager::instance != nullptr; }, 30, false)) << "the level never loaded";
+    ASSERT_TRUE(loop.RunUntil(
+        [] {
+          ControllerManager* c = ControllerManager::instance.get();
+          return GameManager::instance && c && c->CanShoot && !c->Moving;
+        },
+        30, false))
+        << "the level never reached its first point";
     EXPECT_TRUE(GameManager::instance->IsInTutorial);
+    const double start = e.time().unscaledTime;
 
     ASSERT_TRUE(loop.RunUntil(
         [] { return GameManager::instance && GameManager::instance->gameplayState != GameplayState::OnGoing; }, 180,
@@ -155,6 +164,8 @@ TEST_P(TutorialInWindow, IsWonWithSdlEvents) {
     EXPECT_EQ(GameManager::instance->gameplayState, GameplayState::Won);
     EXPECT_EQ(host.game().gameData.CurrentLevelNumber, 2) << "the win is saved";
     EXPECT_GE(loop.bot().shotsReleased(), 2);
+    std::cout << "the tutorial took " << e.time().unscaledTime - start << " s of game time and "
+              << loop.bot().shotsReleased() << " shots\n";
     EXPECT_EQ(loop.rigPresses(), loop.pushedPresses()) << "every press of the hand, and nothing else, reached the rig";
   }
   std::filesystem::remove_all(dir);
