@@ -120,14 +120,18 @@ TEST_P(SdlAudio, DeviceOpensAndPullsTheMixOnItsOwnThread) {
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<float> samples(bytes.size() / sizeof(float));
     std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
-    ASSERT_GT(samples.size(), 4800u) << "less than 50 ms were played";
+    // While the device waits to start and after it stops, SDL plays silence; what it played
+    // in between is volume 0.5 times the sound group's -6 dB: a quarter of the clip's level,
+    // on both channels, and nothing else.
     size_t loud = 0;
-    for (float v : samples) {
-      ASSERT_LE(std::abs(v), 0.25f + 1e-4f) << "louder than volume times the group's gain";
-      loud += std::abs(v - 0.25f) < 1e-4f;
+    for (size_t i = 0; i + 1 < samples.size(); i += 2)
+      ASSERT_EQ(samples[i], samples[i + 1]) << "frame " << i / 2 << ": the channels differ";
+    for (size_t i = 0; i < samples.size(); ++i) {
+      if (samples[i] == 0) continue;
+      ASSERT_NEAR(samples[i], 0.25f, 1e-4f) << "sample " << i << " of " << samples.size();
+      ++loud;
     }
-    // Volume 0.5 and the sound group at -6 dB: a quarter of the clip's level, on both channels.
-    EXPECT_GT(loud, samples.size() / 2);
+    EXPECT_GE(loud, 4800u) << "less than 50 ms of sound were played";
   }
   std::filesystem::remove_all(dir);
 }
