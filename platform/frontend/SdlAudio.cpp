@@ -27,6 +27,7 @@ class SdlAudioDevice final : public audio::AudioDevice {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   void Adopt(SDL_AudioDeviceID id) { id_ = id; }
+  SDL_AudioDeviceID id() const { return id_; }
   int sampleRate() const override { return kRate; }
   int channels() const override { return kChannels; }
   bool pullsSamples() const override { return true; }
@@ -92,6 +93,14 @@ std::unique_ptr<audio::AudioDevice> OpenAudioDevice(engine::Log* log) {
   }
   device->Adopt(id);
   return device;
+}
+
+bool HandleAudioEvent(const SDL_Event& event, audio::AudioSystem& system, engine::Log* log) {
+  if (event.type != SDL_AUDIODEVICEREMOVED && event.type != SDL_AUDIODEVICEADDED) return false;
+  auto* device = dynamic_cast<SdlAudioDevice*>(&system.device());
+  if (event.type == SDL_AUDIODEVICEREMOVED && !event.adevice.iscapture && device && device->id() == event.adevice.which)
+    system.SetDevice(Silent(log, "the audio device went away"));
+  return true;
 }
 
 }  // namespace frontend

@@ -6,12 +6,17 @@
 //
 //   audio::AudioSystem::Install(engine).SetDevice(frontend::OpenAudioDevice(&engine.log()));
 //
-// The device opens SDL's audio subsystem itself and closes it again when it goes.
+// The device opens SDL's audio subsystem itself and closes it again when it goes. The loop
+// also hands it SDL's events (HandleAudioEvent), so a device that goes away while the game
+// runs (a headset unplugged) leaves the game on the silent device.
 
 #include <memory>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/engine/Log.h"
+
+union SDL_Event;
 
 namespace frontend {
 
@@ -19,5 +24,10 @@ namespace frontend {
 // format) this is audio::SilentAudioDevice, and one line on `log` (standard error when null)
 // says why; the game then plays on without sound.
 std::unique_ptr<audio::AudioDevice> OpenAudioDevice(engine::Log* log = nullptr);
+
+// For every SDL event: when it says the device `system` plays on was lost, the system goes on
+// with the silent device and one line on `log` (standard error when null) says so. True when
+// the event was about the sound device.
+bool HandleAudioEvent(const SDL_Event& event, audio::AudioSystem& system, engine::Log* log = nullptr);
 
 }  // namespace frontend

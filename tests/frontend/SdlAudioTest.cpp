@@ -21,6 +21,8 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/frontend/SdlAudio.h"
+
+#include <SDL.h>
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -172,5 +174,57 @@ INSTANTIATE_TEST_SUITE_P(Drivers, SdlAudioFails,
                          ::testing::Values(FailCase{"NoSuchDriver", "no-such-driver", ""},
                                            FailCase{"DeviceThatCannotOpen", "disk", "/no/such/folder/played.raw"}),
                          [](const ::testing::TestParamInfo<FailCase>& info) { return std::string(info.param.name); });
+
+// A sound device that goes away while the game runs (SDL tells the loop with an event) leaves
+// the game on the silent device, with one log line; events about other devices change nothing.
+struct LossCase {
+  const char* name;
+  Uint32 type;
+  int idOffset;  // from the id of the device the game plays on
+  bool capture;
+  bool handled, silent;
+};
+void PrintTo(const LossCase& c, std::ostream* os) { *os << c.name; }
+class SdlAudioLoss : public ::testing::TestWithParam<LossCase> {};
+
+TEST_P(SdlAudioLoss, OnlyTheLossOfOurDeviceSilencesTheGame) {
+  const LossCase& c = GetParam();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  Sound s;
+  s.system.SetDevice(frontend::OpenAudioDevice(&s.engine.log()));
+  ASSERT_TRUE(s.system.device().pullsSamples());
+  // The id SDL gave the device: the one that is playing.
+  Uint32 ours = 0;
+  for (Uint32 id = 1; id < 64 && !ours; ++id)
+    if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) ours = id;
+  ASSERT_NE(ours, 0u);
+
+  SDL_Event e{};
+  e.type = c.type;
+  e.adevice.which = ours + Uint32(c.idOffset);
+  e.adevice.iscapture = c.capture ? 1 : 0;
+  EXPECT_EQ(frontend::HandleAudioEvent(e, s.system, &s.engine.log()), c.handled);
+  EXPECT_EQ(s.system.device().pullsSamples(), !c.silent);
+  ASSERT_EQ(s.lines.size(), c.silent ? 1u : 0u);
+  if (c.silent) {
+    EXPECT_NE(s.lines[0].find("went away"), std::string::npos) << s.lines[0];
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(ours), SDL_AUDIO_STOPPED) << "the lost device is closed";
+    const int voice = s.system.CreateVoice();
+    s.system.StartVoice(voice, ConstantClip(1.0f, 1.0f), {}, 0);
+    for (int i = 0; i < 6; ++i) s.engine.RunFrame();
+    EXPECT_GT(s.system.VoiceTime(voice), 0.05) << "headless playback takes over";
+  }
+  SDL_Event other{};
+  other.type = SDL_KEYDOWN;
+  EXPECT_FALSE(frontend::HandleAudioEvent(other, s.system, &s.engine.log()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, SdlAudioLoss,
+    ::testing::Values(LossCase{"OurDeviceRemoved", SDL_AUDIODEVICEREMOVED, 0, false, true, true},
+                      LossCase{"AnotherDeviceRemoved", SDL_AUDIODEVICEREMOVED, 1, false, true, false},
+                      LossCase{"AMicrophoneWithOurNumberRemoved", SDL_AUDIODEVICEREMOVED, 0, true, true, false},
+                      LossCase{"ADeviceAdded", SDL_AUDIODEVICEADDED, 0, false, true, false}),
+    [](const ::testing::TestParamInfo<LossCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
