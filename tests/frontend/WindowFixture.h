@@ -1,8 +1,9 @@
 #pragma once
 // A real SDL window (hidden, so nothing on the display moves the pointer) and helpers that
 // build the mouse, touch and key events a person's hands would cause. The tests push them
-// with SDL_PushEvent and poll them back as the window's loop does. Without a display the
-// tests are skipped with the reason; ctest runs them under Xvfb when it can start one.
+// with SDL_PushEvent and poll them back as the window's loop does. ctest runs them under Xvfb
+// when there is no display (with-display.sh); without either, SDL's off-screen driver stands
+// in, and only where SDL has no video at all are they skipped, with the reason.
 
 #include <SDL.h>
 #include <gtest/gtest.h>

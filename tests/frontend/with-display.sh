@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a window test with a display: the one already there (DISPLAY, or an SDL video driver
-# chosen by hand), else a private Xvfb when xvfb-run is installed, else as it is (the tests
-# then skip themselves and say why). Listing the tests needs no display. The lock keeps two
+# chosen by hand), else a private Xvfb when xvfb-run is installed, else as it is (SDL then
+# falls back to its off-screen driver). Listing the tests needs no display. The lock keeps two
 # tests from racing for the same Xvfb server number.
 set -euo pipefail
 for a in "$@"; do
