@@ -24,11 +24,17 @@ AudioSystem& AudioSystem::Install(engine::Engine& e) {
 void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
   if (!device) device = std::make_unique<SilentAudioDevice>();
   if (device_) device_->Stop();  // outside the lock: the device thread may be inside Mix
+  std::unique_ptr<AudioDevice> old;
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    old = std::move(device_);
     device_ = std::move(device);
     pendingFrames_ = 0;
+    // While a device pulled, frames did not count time; the next headless frame counts its own
+    // time only, not everything the device already played.
+    lastClock_ = -1;
   }
+  old.reset();  // outside the lock too: closing a device waits for its thread
   device_->Start(*this);
 }
 

@@ -8,6 +8,7 @@ namespace {
 constexpr std::string_view kMouseX = "Mouse X";
 constexpr std::string_view kMouseY = "Mouse Y";
 constexpr std::string_view kFire1 = "Fire1";
+constexpr std::string_view kEscape = "Escape";
 }  // namespace
 
 bool ScreenZone::Contains(engine::Vector2 p, const engine::Screen& screen) const {
@@ -41,7 +42,7 @@ void InputSystem::ReportUnknown(std::string_view kind, std::string_view name) co
     if (r == name) return;
   reported_.emplace_back(name);
   engine_.log().Error("Input: no " + std::string(kind) + " named \"" + std::string(name) +
-                      "\" (the touch rig has \"Mouse X\", \"Mouse Y\" and \"Fire1\")");
+                      "\" (the touch rig has \"Mouse X\", \"Mouse Y\", \"Fire1\" and the key \"Escape\")");
 }
 
 float InputSystem::GetAxisRaw(std::string_view name) const {
@@ -60,6 +61,12 @@ bool InputSystem::KnownButton(std::string_view name) const {
 bool InputSystem::GetButton(std::string_view name) const { return KnownButton(name) && fireHeld_; }
 bool InputSystem::GetButtonDown(std::string_view name) const { return KnownButton(name) && firePressed_; }
 bool InputSystem::GetButtonUp(std::string_view name) const { return KnownButton(name) && fireReleased_; }
+
+bool InputSystem::GetKeyDown(std::string_view name) const {
+  if (name == kEscape) return backPressed_;
+  ReportUnknown("key", name);
+  return false;
+}
 
 int InputSystem::AddEdgeZone(EdgeZone zone) {
   int id = nextZone_++;
@@ -95,6 +102,7 @@ void InputSystem::ExitAllZones() {
 void InputSystem::OnFrameBegin() {
   before_ = now_;
   now_ = source_->Sample(engine_.time());
+  backPressed_ = source_->TakeBackPress();
   delta_ = (now_.down && before_.down) ? now_.position - before_.position : engine::Vector2{};
 
   firePressed_ = fireReleased_ = false;

@@ -10,6 +10,8 @@
 //   Edge zones: screen rectangles that report a finger entering (with the zone's value) and
 //   leaving.
 //   The pointer (position, down, pressed, released) for the user interface's hit testing.
+//   Key "Escape": the phone's back button, down for the one frame after it was pressed. It is
+//   no touch, so it reads the same while the rig is off.
 //
 // A press that the user interface claims (the press filter says it landed on a touch target)
 // is left to the interface: the rig's axes, button and edge zones ignore that touch.
@@ -67,6 +69,8 @@ class InputSystem final : public engine::EngineSystem {
   bool GetButton(std::string_view name) const;
   bool GetButtonDown(std::string_view name) const;
   bool GetButtonUp(std::string_view name) const;
+  // "Escape" (the back button) is the only key; another name logs an error once and reads false.
+  bool GetKeyDown(std::string_view name) const;
 
   // --- edge zones ---
   int AddEdgeZone(EdgeZone zone);
@@ -104,6 +108,7 @@ class InputSystem final : public engine::EngineSystem {
   bool dragTouch_ = false;
   bool fireTouch_ = false;
   bool fireHeld_ = false, firePressed_ = false, fireReleased_ = false;
+  bool backPressed_ = false;
   engine::Vector2 axes_;
   std::vector<Zone> zones_;
   int nextZone_ = 1;

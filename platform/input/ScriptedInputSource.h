@@ -22,12 +22,22 @@ class ScriptedInputSource final : public InputSource {
   ScriptedInputSource& WaitUntil(double realTime);           // absolute engine real time
   // Press, hold for `holdFrames` frames after the press frame, release.
   ScriptedInputSource& Tap(engine::Vector2 at, int holdFrames = 0);
+  // The back button, reported on the next frame (whatever the finger's steps do).
+  ScriptedInputSource& PressBack() {
+    backPressed_ = true;
+    return *this;
+  }
   void Clear();
 
   bool idle() const { return steps_.empty(); }
   const PointerSample& current() const { return state_; }
 
   PointerSample Sample(const engine::Time& time) override;
+  bool TakeBackPress() override {
+    bool pressed = backPressed_;
+    backPressed_ = false;
+    return pressed;
+  }
 
  private:
   enum class Kind { Press, Move, Hold, Release, WaitFor, WaitUntil };
@@ -42,6 +52,7 @@ class ScriptedInputSource final : public InputSource {
   };
   std::deque<Step> steps_;
   PointerSample state_;
+  bool backPressed_ = false;
   engine::Vector2 plannedEnd_;  // where the finger will be once the queue has played
 };
 

@@ -114,6 +114,39 @@ TEST(TouchRig, SwitchedOffRigReadsNothingAndDropsTheTouch) {
   EXPECT_EQ(in.GetAxisRaw("Mouse X"), 0);
 }
 
+// The back button is a key, not a touch: it reads for exactly one frame, leaves the finger
+// alone, and still reads while the rig is off (a screen that stops aiming still goes back).
+TEST(TouchRig, BackKeyReadsForOneFrameWhateverTheFingerAndTheRigDo) {
+  Harness h;
+  auto& in = h.input();
+  auto& finger = *in.scripted();
+  struct Row {
+    const char* what;
+    bool rigOn;
+    bool fingerDown;
+  };
+  const Row rows[] = {{"rig on, no finger", true, false}, {"rig on, finger held", true, true},
+                      {"rig off", false, false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    in.SetEnabled(r.rigOn);
+    if (r.fingerDown) finger.Press({100, 100}).Hold(5);
+    h.RunFrames(2);
+    EXPECT_FALSE(in.GetKeyDown("Escape"));
+    finger.PressBack();
+    h.RunFrames(1);
+    EXPECT_TRUE(in.GetKeyDown("Escape"));
+    EXPECT_EQ(in.GetButton("Fire1"), r.rigOn && r.fingerDown) << "the back button leaves the touch as it was";
+    h.RunFrames(1);
+    EXPECT_FALSE(in.GetKeyDown("Escape")) << "one frame only";
+    finger.Clear();
+    finger.Release();
+    h.RunFrames(2);
+  }
+  EXPECT_FALSE(in.GetKeyDown("Return"));
+  EXPECT_TRUE(h.LogContains("no key named \"Return\""));
+}
+
 TEST(TouchRig, UnknownNamesReadZeroAndAreReportedOnce) {
   Harness h;
   h.RunFrames(1);
