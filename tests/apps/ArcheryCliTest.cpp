@@ -262,7 +262,7 @@ TEST_F(Cli, ContentCheckPassesOnShippedContentAndFailsOnABrokenCopyNamingFileAnd
   }
   Outcome bad = Archery("content check --content '" + dir.string() + "'");
   EXPECT_EQ(bad.status, 1);
-  EXPECT_NE(bad.out.find("areas/prison.json: missionz: unknown field"), std::string::npos) << bad.out;
+  EXPECT_NE(bad.out.find("areas/prison.json: missionz: is not a known field"), std::string::npos) << bad.out;
   EXPECT_NE(bad.out.find("missions.json: orders[0][10]"), std::string::npos) << bad.out;
 }
 
