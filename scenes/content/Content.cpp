@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -372,9 +371,11 @@ void ApplyItems(const json& j, Content& c, std::vector<ContentError>& errors) {
 const char* kRewardTables[] = {"winBox",       "winBoxExtra",       "flyingBox",      "flyingBoxExtra",
                                "bonusMission", "bonusMissionExtra", "levelStartOffer"};
 
-std::vector<WinScreenRewardsItemsData>* RewardTable(RewardTables& t, int i) {
-  std::vector<WinScreenRewardsItemsData>* all[] = {&t.winBox,       &t.winBoxExtra,       &t.flyingBox, &t.flyingBoxExtra,
-                                                   &t.bonusMission, &t.bonusMissionExtra, &t.levelStartOffer};
+// The table named kRewardTables[i].
+template <class Tables>
+auto* RewardTable(Tables& t, int i) {
+  decltype(&t.winBox) all[] = {&t.winBox,       &t.winBoxExtra,       &t.flyingBox,      &t.flyingBoxExtra,
+                               &t.bonusMission, &t.bonusMissionExtra, &t.levelStartOffer};
   return all[i];
 }
 
@@ -652,9 +653,8 @@ void CheckItems(const Content& c, std::vector<ContentError>& errors) {
                         "holds " + std::to_string(have) + " items but the saved data's list (game.json itemLists." + name +
                             ") has " + std::to_string(count)});
   }
-  RewardTables t = c.rewards;
   for (int i = 0; i < 7; ++i) {
-    const auto& table = *RewardTable(t, i);
+    const auto& table = *RewardTable(c.rewards, i);
     for (size_t k = 0; k < table.size(); ++k) {
       const WinScreenRewardsItemsData& r = table[k];
       const char* list = RewardItemList(r.RewardTypeIs);

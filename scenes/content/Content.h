@@ -1,6 +1,8 @@
 #pragma once
 // The designer's data, as loaded from the content folder (see content/README.md): the game's
-// starting values, the level orders, and each area with its ground, scenery and missions.
+// starting values and links, the level orders, the item catalogue, the reward tables, the enemy
+// kinds' tuning, and each area with its ground, scenery and missions. Every file is read
+// through jsonin::FieldReader, collecting every problem.
 // Loading never throws for bad data: every problem becomes a ContentError that names the file
 // and the field, and what is sound is still loaded, so one check reports everything at once.
 
