@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -19,23 +18,13 @@ using jsonin::FieldReader;
 using jsonin::Need;
 using F = const FieldReader&;
 
-constexpr float kFloatMax = std::numeric_limits<float>::max();
+constexpr float kFloatMax = std::numeric_limits<float>::max();  // a required number is any float
 
 // A text that must not be empty.
 std::string Name(F j, const char* key) {
   std::string s = j.String(key, "", Need::Required);
   if (s.empty() && j.Has(key)) j.Fail(key, "must not be empty");
   return s;
-}
-float Number(F j, const char* key, bool required, float def = 0) {
-  return j.Float(key, def, -kFloatMax, kFloatMax, required ? Need::Required : Need::Optional);
-}
-// A list at `key` (absent: empty); the reader of every element is handed to `each`.
-void List(F j, const char* key, const std::function<void(F, size_t)>& each) {
-  if (!j.Has(key)) return;
-  FieldReader a = j.At(key);
-  if (!a.value().is_array()) a.Fail("must be a list");
-  for (size_t i = 0; i < a.size(); ++i) each(a.At(i), i);
 }
 
 template <class K>
@@ -84,10 +73,10 @@ std::shared_ptr<AnimationClip> ParseClip(F j) {
   j.Object({"name", "length", "loop", "tracks", "events"});
   auto c = std::make_shared<AnimationClip>();
   c->name = Name(j, "name");
-  c->length = Number(j, "length", true);
+  c->length = j.Float("length", 0, -kFloatMax, kFloatMax, Need::Required);
   if (c->length < 0) j.Fail("length", "must not be negative");
   c->loop = j.Bool("loop", false);
-  List(j, "tracks", [&](F t, size_t) {
+  j.Each("tracks", [&](F t) {
     t.Object({"path", "position", "rotation", "scale"});
     BoneTrack tr;
     tr.path = t.String("path", "", Need::Required);
@@ -99,10 +88,10 @@ std::shared_ptr<AnimationClip> ParseClip(F j) {
     CheckTimes(tr.scale, t.At("scale"), c->length);
     c->tracks.push_back(std::move(tr));
   });
-  List(j, "events", [&](F e, size_t) {
+  j.Each("events", [&](F e) {
     e.Object({"time", "function", "argument"});
     AnimationEvent ev;
-    ev.time = Number(e, "time", true);
+    ev.time = e.Float("time", 0, -kFloatMax, kFloatMax, Need::Required);
     if (ev.time < 0 || ev.time > c->length) e.Fail("time", "is outside the clip (0.." + std::to_string(c->length) + ")");
     ev.function = Name(e, "function");
     ev.argument = e.String("argument", "");
@@ -132,7 +121,7 @@ std::shared_ptr<AnimatorController> ParseController(F j, Lookup&& findClip) {
   j.Object({"name", "parameters", "layers"});
   auto c = std::make_shared<AnimatorController>();
   c->name = Name(j, "name");
-  List(j, "parameters", [&](F p, size_t) {
+  j.Each("parameters", [&](F p) {
     p.Object({"name", "type", "default"});
     AnimatorParameter ap;
     ap.name = Name(p, "name");
@@ -155,13 +144,14 @@ std::shared_ptr<AnimatorController> ParseController(F j, Lookup&& findClip) {
     c->parameters.push_back(std::move(ap));
   });
   if (!j.Has("layers") || j.At("layers").size() == 0) j.Fail("layers", "must list at least one layer");
-  List(j, "layers", [&](F l, size_t li) {
+  size_t li = 0;
+  j.Each("layers", [&](F l) {
     l.Object({"name", "weight", "defaultState", "states", "transitions"});
     AnimatorLayer L;
     L.name = l.String("name", li == 0 ? "Base Layer" : "Layer " + std::to_string(li));
     L.defaultWeight = l.Float("weight", 1, 0, 1);
     if (!l.Has("states") || l.At("states").size() == 0) l.Fail("states", "must list at least one state");
-    List(l, "states", [&](F s, size_t) {
+    l.Each("states", [&](F s) {
       s.Object({"name", "clip", "speed"});
       AnimatorState st;
       st.name = Name(s, "name");
@@ -171,14 +161,14 @@ std::shared_ptr<AnimatorController> ParseController(F j, Lookup&& findClip) {
         st.clip = findClip(clip);
         if (!st.clip) s.Fail("clip", "no clip named '" + clip + "'");
       }
-      st.speed = Number(s, "speed", false, 1);
+      st.speed = s.Float("speed", 1);
       if (st.speed < 0) s.Fail("speed", "must not be negative");
       L.states.push_back(std::move(st));
     });
     std::string def = l.String("defaultState", L.states.front().name);
     L.defaultState = L.FindState(def);
     if (L.defaultState < 0) l.Fail("defaultState", "no state '" + def + "'");
-    List(l, "transitions", [&](F t, size_t) {
+    l.Each("transitions", [&](F t) {
       t.Object({"from", "to", "conditions", "exitTime", "duration", "canTransitionToSelf"});
       AnimatorTransition tr;
       std::string from = t.String("from", "", Need::Required);
@@ -194,13 +184,13 @@ std::shared_ptr<AnimatorController> ParseController(F j, Lookup&& findClip) {
       if (t.Has("exitTime")) {
         if (tr.from == AnimatorTransition::kAnyState) t.Fail("exitTime", "an any-state transition has no exit time");
         tr.hasExitTime = true;
-        tr.exitTime = Number(t, "exitTime", true);
+        tr.exitTime = t.Float("exitTime", 0, -kFloatMax, kFloatMax, Need::Required);
         if (tr.exitTime < 0) t.Fail("exitTime", "must not be negative");
       }
-      tr.duration = Number(t, "duration", false, 0);
+      tr.duration = t.Float("duration", 0);
       if (tr.duration < 0) t.Fail("duration", "must not be negative");
       tr.canTransitionToSelf = t.Bool("canTransitionToSelf", false);
-      List(t, "conditions", [&](F cj, size_t) {
+      t.Each("conditions", [&](F cj) {
         cj.Object({"parameter", "mode", "threshold"});
         AnimatorCondition cond;
         std::string pname = cj.String("parameter", "", Need::Required);
@@ -213,13 +203,14 @@ std::shared_ptr<AnimatorController> ParseController(F j, Lookup&& findClip) {
         if (flag != flagMode)
           cj.Fail("mode", flag ? "a bool or trigger takes if or ifNot" : "a number takes greater, less, equals or notEqual");
         if (pt == ParameterType::Trigger && cond.mode == ConditionMode::IfNot) cj.Fail("mode", "a trigger takes if");
-        if (!flag) cond.threshold = Number(cj, "threshold", true);
+        if (!flag) cond.threshold = cj.Float("threshold", 0, -kFloatMax, kFloatMax, Need::Required);
         tr.conditions.push_back(cond);
       });
       if (!tr.hasExitTime && tr.conditions.empty()) t.Fail("needs conditions or an exit time");
       L.transitions.push_back(std::move(tr));
     });
     c->layers.push_back(std::move(L));
+    ++li;
   });
   c->Link();
   return c;
@@ -260,7 +251,7 @@ LoadResult AnimationLibrary::LoadText(std::string_view text, std::string_view fi
   try {
     FieldReader root(doc, problems);
     root.Object({"clips", "controllers"});
-    List(root, "clips", [&](F cl, size_t) {
+    root.Each("clips", [&](F cl) {
       auto c = ParseClip(cl);
       for (auto& o : clips)
         if (o->name == c->name) cl.Fail("name", "clip '" + c->name + "' is declared twice");
@@ -271,7 +262,7 @@ LoadResult AnimationLibrary::LoadText(std::string_view text, std::string_view fi
         if (c->name == name) return c;
       return clip(name);
     };
-    List(root, "controllers", [&](F co, size_t) { controllers.push_back(ParseController(co, find)); });
+    root.Each("controllers", [&](F co) { controllers.push_back(ParseController(co, find)); });
   } catch (const jsonin::Error& e) {
     const jsonin::Problem& p = e.problem();
     return {false, file + ": " + (p.field.empty() ? std::string("(top level)") : p.field) + ": " + p.message};
