@@ -10,7 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  static const char* kFiles[] = {"game.json",          "missions.json",      "areas/factory.json",
+  static const char* kFiles[] = {"game.json",          "missions.json",      "items.json",
+                                 "rewards.json",       "enemies.json",       "areas/factory.json",
                                  "areas/jungle.json",  "resources/Levels/Level 1.json",
                                  "animators/archer.json", "animators/level.json"};
   content::Content c;

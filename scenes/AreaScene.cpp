@@ -210,7 +210,7 @@ GameObject& BuildMission(engine::Engine& e, const content::MissionSpec& spec, Tr
   GameObject& enemies = Child(e, "Enemies", &root.transform());
   for (size_t i = 0; i < spec.enemies.size(); ++i) {
     const auto& es = spec.enemies[i];
-    GameObject& en = Child(e, "Enemy " + std::to_string(i) + " (" + es.kind + ")", &enemies.transform());
+    GameObject& en = Child(e, "Enemy " + std::to_string(i) + " (" + ToString(es.kind) + ")", &enemies.transform());
     Place(en.transform(), es.pose);
     auto& placement = en.AddComponent<EnemyPlacement>();
     placement.kind = es.kind;

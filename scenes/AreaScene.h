@@ -17,7 +17,7 @@ class GameContext;
 // (its body, hit boxes and gun) is dressed onto this object by the level's builders.
 class EnemyPlacement final : public engine::Component {
  public:
-  std::string kind = "soldier";
+  EnemyKind kind = EnemyKind::Soldier;  // its tuning is the content's Enemy(kind)
   bool canSlowTime = true;
   int point = 0;
 };

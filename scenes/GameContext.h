@@ -3,6 +3,8 @@
 // the mission catalogue and the resource store. The game (and the game tests) make one,
 // install it on the engine, and load scene 0.
 
+#include <stdexcept>
+
 #include "game/flow/GameDataScriptable.h"
 #include "game/flow/MissionDataScriptable.h"
 #include "platform/engine/Engine.h"
@@ -29,6 +31,13 @@ class GameContext {
 inline std::string ContentFolderOf(engine::Engine& e) {
   const GameContext* ctx = e.Service<GameContext>();
   return ctx ? ctx->content.folder : content::DefaultFolder();
+}
+
+// The content of the game running on `e`; a scene builder that needs designer data has a game.
+inline const content::Content& ContentOf(engine::Engine& e) {
+  const GameContext* ctx = e.Service<GameContext>();
+  if (!ctx) throw std::runtime_error("no game context, so no content for the scene's builder");
+  return ctx->content;
 }
 
 }  // namespace scenes

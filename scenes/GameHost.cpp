@@ -61,6 +61,12 @@ GameHost::GameHost(const Options& options, content::Content content)
     servicesFile = content.folder + "/services.json";
   sdk::ServicesConfig services =
       servicesFile.empty() ? sdk::ServicesConfig::Default() : sdk::ServicesConfig::Load(servicesFile);
+  // The store and privacy links are the content's (game.json), which the SDK manager opens;
+  // they win over any a services file still names.
+  for (auto [from, to] : {std::pair{&content.links.rateUs, &services.rateUsLink},
+                          std::pair{&content.links.moreGames, &services.moreGamesLink},
+                          std::pair{&content.links.privacyPolicy, &services.privacyPolicyLink}})
+    if (!from->empty()) *to = *from;
   services_ = std::make_unique<sdk::Services>(std::move(services), defaultPrefs_, options.dataDir);
   ads_ = std::make_unique<sdk::AdNetworks>(*services_, &device_);
   engine_->Provide<sdk::Services>(services_.get());

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/json/FieldReader.h"
 #include "platform/json/JsonInput.h"
 
 namespace device {
@@ -39,6 +40,53 @@ std::string CpuInfoField(const std::string& field) {
     }
   }
   return {};
+}
+
+using jsonin::FieldReader;
+
+NetworkReachability Reachability(const FieldReader& v, NetworkReachability fallback) {
+  NetworkReachability r = fallback;
+  if (!v.value().is_string() || !ParseReachability(v.value().get<std::string>(), r))
+    v.Fail("must be NotReachable, ReachableViaCarrierDataNetwork or ReachableViaLocalAreaNetwork");
+  return r;
+}
+
+// The fields a profile names replace the host's values.
+void ReadProfile(const FieldReader& r, DeviceProfile& p) {
+  r.Object({"systemMemoryMB", "graphicsMemoryMB", "processorType", "processorFrequencyMHz", "processorCount",
+            "deviceType", "deviceModel", "deviceUniqueIdentifier", "supportsASTC6x6", "installerName",
+            "reachability", "reachabilitySchedule", "advertisingId", "pingMs", "failToast", "failDialog",
+            "failWifiSettings", "failAdvertisingId", "failOpenUrl"});
+  p.systemMemoryMB = r.Int("systemMemoryMB", p.systemMemoryMB, 0, 1 << 24);
+  p.graphicsMemoryMB = r.Int("graphicsMemoryMB", p.graphicsMemoryMB, 0, 1 << 24);
+  p.processorType = r.String("processorType", p.processorType);
+  p.processorFrequencyMHz = r.Int("processorFrequencyMHz", p.processorFrequencyMHz, 0, 100000);
+  p.processorCount = r.Int("processorCount", p.processorCount, 1, 1024);
+  p.deviceType = r.OneOf("deviceType", p.deviceType, {"Unknown", "Handheld", "Console", "Desktop"});
+  p.deviceModel = r.String("deviceModel", p.deviceModel);
+  p.deviceUniqueIdentifier = r.String("deviceUniqueIdentifier", p.deviceUniqueIdentifier);
+  p.supportsASTC6x6 = r.Bool("supportsASTC6x6", p.supportsASTC6x6);
+  p.installerName = r.String("installerName", p.installerName);
+  if (r.Has("reachability")) p.reachability = Reachability(r.At("reachability"), p.reachability);
+  if (r.Has("reachabilitySchedule")) {
+    p.reachabilitySchedule.clear();
+    r.Each("reachabilitySchedule", [&](const FieldReader& e) {
+      e.Object({"atSeconds", "reachability"});
+      ReachabilityChange c{e.Number("atSeconds", 0, 0, 1e12, jsonin::Need::Required), NetworkReachability{}};
+      if (!e.Has("reachability")) e.Fail("reachability", "is required");
+      c.reachability = Reachability(e.At("reachability"), c.reachability);
+      if (!p.reachabilitySchedule.empty() && c.atSeconds < p.reachabilitySchedule.back().atSeconds)
+        e.Fail("atSeconds", "must not be earlier than the change before it");
+      p.reachabilitySchedule.push_back(c);
+    });
+  }
+  p.advertisingId = r.String("advertisingId", p.advertisingId);
+  p.pingMs = r.Int("pingMs", p.pingMs, -1, 600000);
+  p.failToast = r.Bool("failToast", p.failToast);
+  p.failDialog = r.Bool("failDialog", p.failDialog);
+  p.failWifiSettings = r.Bool("failWifiSettings", p.failWifiSettings);
+  p.failAdvertisingId = r.Bool("failAdvertisingId", p.failAdvertisingId);
+  p.failOpenUrl = r.Bool("failOpenUrl", p.failOpenUrl);
 }
 }  // namespace
 
@@ -79,72 +127,11 @@ DeviceProfile DeviceProfile::FromJson(const std::string& text, const std::string
   if (!jsonin::Parse(text, jsonin::kSettingsLimits, j, problem)) throw DeviceProfileError(problem.ToString(source));
   if (!j.is_object()) throw DeviceProfileError(source + ": the profile must be a JSON object");
   DeviceProfile p = FromHost();
-  auto fail = [&](const std::string& field, const std::string& why) {
-    throw DeviceProfileError(source + ": field '" + field + "' " + why);
-  };
-  auto getInt = [&](const json& v, const std::string& field, int lo, int hi) {
-    long long n = 0;
-    jsonin::Fit fit = jsonin::Whole(v, lo, hi, n);
-    if (fit == jsonin::Fit::NotANumber) fail(field, "must be an integer");
-    if (fit == jsonin::Fit::NotWhole) fail(field, "must be an integer, not " + jsonin::Shown(v));
-    if (fit == jsonin::Fit::OutOfRange)
-      fail(field, "is out of range (" + std::to_string(lo) + ".." + std::to_string(hi) + "): " + jsonin::Shown(v));
-    return int(n);
-  };
-  auto getString = [&](const json& v, const std::string& field) {
-    if (!v.is_string()) fail(field, "must be a string");
-    return v.get<std::string>();
-  };
-  auto getBool = [&](const json& v, const std::string& field) {
-    if (!v.is_boolean()) fail(field, "must be true or false");
-    return v.get<bool>();
-  };
-  auto getReach = [&](const json& v, const std::string& field) {
-    NetworkReachability r{};
-    if (!v.is_string() || !ParseReachability(v.get<std::string>(), r))
-      fail(field, "must be NotReachable, ReachableViaCarrierDataNetwork or ReachableViaLocalAreaNetwork");
-    return r;
-  };
-  for (auto& [k, v] : j.items()) {
-    if (k == "systemMemoryMB") p.systemMemoryMB = getInt(v, k, 0, 1 << 24);
-    else if (k == "graphicsMemoryMB") p.graphicsMemoryMB = getInt(v, k, 0, 1 << 24);
-    else if (k == "processorType") p.processorType = getString(v, k);
-    else if (k == "processorFrequencyMHz") p.processorFrequencyMHz = getInt(v, k, 0, 100000);
-    else if (k == "processorCount") p.processorCount = getInt(v, k, 1, 1024);
-    else if (k == "deviceType") {
-      p.deviceType = getString(v, k);
-      if (p.deviceType != "Unknown" && p.deviceType != "Handheld" && p.deviceType != "Console" &&
-          p.deviceType != "Desktop")
-        fail(k, "must be Unknown, Handheld, Console or Desktop");
-    } else if (k == "deviceModel") p.deviceModel = getString(v, k);
-    else if (k == "deviceUniqueIdentifier") p.deviceUniqueIdentifier = getString(v, k);
-    else if (k == "supportsASTC6x6") p.supportsASTC6x6 = getBool(v, k);
-    else if (k == "installerName") p.installerName = getString(v, k);
-    else if (k == "reachability") p.reachability = getReach(v, k);
-    else if (k == "reachabilitySchedule") {
-      if (!v.is_array()) fail(k, "must be an array of {\"atSeconds\", \"reachability\"}");
-      p.reachabilitySchedule.clear();
-      for (size_t i = 0; i < v.size(); ++i) {
-        std::string f = k + "[" + std::to_string(i) + "]";
-        const json& e = v[i];
-        if (!e.is_object() || !e.contains("atSeconds") || !e.contains("reachability") || e.size() != 2)
-          fail(f, "must be an object with exactly \"atSeconds\" and \"reachability\"");
-        double at = 0;
-        if (jsonin::Real(e["atSeconds"], 0, 1e12, at) != jsonin::Fit::Ok)
-          fail(f + ".atSeconds", "must be a number of seconds >= 0");
-        ReachabilityChange c{at, getReach(e["reachability"], f + ".reachability")};
-        if (!p.reachabilitySchedule.empty() && c.atSeconds < p.reachabilitySchedule.back().atSeconds)
-          fail(f + ".atSeconds", "must not be earlier than the change before it");
-        p.reachabilitySchedule.push_back(c);
-      }
-    } else if (k == "advertisingId") p.advertisingId = getString(v, k);
-    else if (k == "pingMs") p.pingMs = getInt(v, k, -1, 600000);
-    else if (k == "failToast") p.failToast = getBool(v, k);
-    else if (k == "failDialog") p.failDialog = getBool(v, k);
-    else if (k == "failWifiSettings") p.failWifiSettings = getBool(v, k);
-    else if (k == "failAdvertisingId") p.failAdvertisingId = getBool(v, k);
-    else if (k == "failOpenUrl") p.failOpenUrl = getBool(v, k);
-    else fail(k, "is not a device profile field");
+  jsonin::Problems problems(source, jsonin::Mode::StopAtFirst);
+  try {
+    ReadProfile(jsonin::FieldReader(j, problems), p);
+  } catch (const jsonin::Error& e) {
+    throw DeviceProfileError(e.what());
   }
   return p;
 }

@@ -1,8 +1,10 @@
 // The "admob" and "max" sections of the services file, and the names of the ad kits'
 // enumerations.
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "platform/json/FieldReader.h"
 #include "platform/json/JsonInput.h"
 #include "platform/sdk/AdNetworks.h"
 #include "platform/sdk/ConfigReader.h"
@@ -46,41 +48,72 @@ const std::vector<std::string> kAdMobTestFormats = {"appOpen", "banner", "inters
 const std::vector<std::string> kMaxFormats = {"banner", "squareBanner", "interstitial", "rewarded"};
 constexpr size_t kMaxSdkKeyLength = 86;
 
-void ReadUnits(ConfigReader& parent, const std::string& field, const std::vector<std::string>& names,
+using jsonin::FieldReader;
+
+void ReadUnits(const FieldReader& parent, const char* field, const std::vector<std::string>& names,
                std::map<std::string, std::string>& out) {
-  ConfigReader u = parent.Object(field);
+  if (!parent.Has(field)) return;
+  FieldReader u = parent.At(field);
+  if (!u.value().is_object()) u.Fail("must be an object");
+  for (auto it = u.value().begin(); it != u.value().end(); ++it)
+    if (std::find(names.begin(), names.end(), it.key()) == names.end()) u.Fail(it.key(), "is not a known field");
   for (auto& n : names) {
     std::string id = u.String(n, "");
     if (u.Has(n) && id.empty()) u.Fail(n, "must not be empty");
     if (!id.empty()) out[n] = id;
   }
-  u.RejectUnknown();
 }
 
-AdFormatBehaviour ReadFormat(ConfigReader f) {
+AdFormatBehaviour ReadFormat(const FieldReader& f) {
   AdFormatBehaviour b;
+  f.Object({"loadLatencySeconds", "loadOutcomes", "fillRate", "showLatencySeconds", "showError", "durationSeconds",
+            "reward", "rewardAfterSeconds", "revenue", "refreshSeconds"});
   b.loadLatencySeconds = f.Number("loadLatencySeconds", b.loadLatencySeconds, 0);
-  if (const nlohmann::json* o = f.Raw("loadOutcomes")) {
-    if (!o->is_array()) f.Fail("loadOutcomes", "must be a list of \"loaded\", \"noFill\" or \"error\"");
-    for (size_t i = 0; i < o->size(); ++i) {
-      const auto& v = (*o)[i];
-      if (!v.is_string() || (v != "loaded" && v != "noFill" && v != "error"))
-        f.Fail("loadOutcomes[" + std::to_string(i) + "]", "must be \"loaded\", \"noFill\" or \"error\"");
-      b.loadOutcomes.push_back(v.get<std::string>());
-    }
-  }
+  f.Each("loadOutcomes", [&](const FieldReader& o) {
+    const auto& v = o.value();
+    if (!v.is_string() || (v != "loaded" && v != "noFill" && v != "error"))
+      o.Fail("must be \"loaded\", \"noFill\" or \"error\"");
+    b.loadOutcomes.push_back(v.get<std::string>());
+  });
   b.fillRate = f.Number("fillRate", b.fillRate, 0, 1);
   b.showLatencySeconds = f.Number("showLatencySeconds", b.showLatencySeconds, 0);
   b.showError = f.String("showError", b.showError);
   b.durationSeconds = f.Number("durationSeconds", b.durationSeconds, 0);
-  b.reward = f.Choice("reward", b.reward, {"earned", "closedEarly"});
+  b.reward = f.OneOf("reward", b.reward, {"earned", "closedEarly"});
   b.rewardAfterSeconds = f.Number("rewardAfterSeconds", b.rewardAfterSeconds, 0);
   if (b.rewardAfterSeconds > b.durationSeconds)
     f.Fail("rewardAfterSeconds", "must not be later than durationSeconds");
   b.revenue = f.Number("revenue", b.revenue, 0);
   b.refreshSeconds = f.Number("refreshSeconds", b.refreshSeconds, 0);
-  f.RejectUnknown();
   return b;
+}
+
+void ReadNetwork(const FieldReader& r, bool isMax, AdNetworkConfig& c) {
+  if (isMax) r.Object({"units", "sdkKey", "initialize", "seed", "formats"});
+  else r.Object({"units", "testUnits", "initialize", "seed", "formats"});
+  const auto& names = isMax ? kMaxFormats : kAdMobFormats;
+  ReadUnits(r, "units", names, c.units);
+  if (!isMax) ReadUnits(r, "testUnits", kAdMobTestFormats, c.testUnits);
+  if (isMax) {
+    c.sdkKey = r.String("sdkKey", "");
+    if (r.Has("sdkKey") && c.sdkKey.size() != kMaxSdkKeyLength)
+      r.Fail("sdkKey", "must be the 86-character SDK key (it has " + std::to_string(c.sdkKey.size()) + ")");
+  }
+  if (r.Has("initialize")) {
+    FieldReader init = r.At("initialize");
+    init.Object({"latencySeconds", "error"});
+    c.initializeLatencySeconds = init.Number("latencySeconds", c.initializeLatencySeconds, 0);
+    c.initializeError = init.String("error", c.initializeError);
+  }
+  c.seed = uint64_t(r.Int("seed", 1, 0, 2147483647));
+  if (r.Has("formats")) {
+    FieldReader formats = r.At("formats");
+    if (!formats.value().is_object()) formats.Fail("must be an object");
+    for (auto it = formats.value().begin(); it != formats.value().end(); ++it)
+      if (std::find(names.begin(), names.end(), it.key()) == names.end()) formats.Fail(it.key(), "is not a known field");
+    for (auto& n : names)
+      if (formats.Has(n)) c.formats[n] = ReadFormat(formats.At(n));
+  }
 }
 
 AdNetworkConfig ReadNetwork(const ServicesConfig& services, const std::string& section, bool isMax) {
@@ -91,26 +124,12 @@ AdNetworkConfig ReadNetwork(const ServicesConfig& services, const std::string& s
   jsonin::Problem problem;
   if (!jsonin::Parse(it->second, jsonin::kSettingsLimits, root, problem))
     throw ServicesConfigError(problem.ToString(services.source + " (section '" + section + "')"));
-  if (!root.is_object()) throw ServicesConfigError(services.source + ": field '" + section + "' must be an object");
-  ConfigReader r(root, services.source, section);
-  const auto& names = isMax ? kMaxFormats : kAdMobFormats;
-  ReadUnits(r, "units", names, c.units);
-  if (!isMax) ReadUnits(r, "testUnits", kAdMobTestFormats, c.testUnits);
-  if (isMax) {
-    c.sdkKey = r.String("sdkKey", "");
-    if (r.Has("sdkKey") && c.sdkKey.size() != kMaxSdkKeyLength)
-      r.Fail("sdkKey", "must be the 86-character SDK key (it has " + std::to_string(c.sdkKey.size()) + ")");
+  jsonin::Problems problems(services.source, jsonin::Mode::StopAtFirst);
+  try {
+    ReadNetwork(FieldReader(root, problems, section), isMax, c);
+  } catch (const jsonin::Error& e) {
+    throw ServicesConfigError(e.what());
   }
-  ConfigReader init = r.Object("initialize");
-  c.initializeLatencySeconds = init.Number("latencySeconds", c.initializeLatencySeconds, 0);
-  c.initializeError = init.String("error", c.initializeError);
-  init.RejectUnknown();
-  c.seed = uint64_t(r.Int("seed", 1, 0, 2147483647));
-  ConfigReader formats = r.Object("formats");
-  for (auto& n : names)
-    if (formats.Has(n)) c.formats[n] = ReadFormat(formats.Object(n));
-  formats.RejectUnknown();
-  r.RejectUnknown();
   return c;
 }
 

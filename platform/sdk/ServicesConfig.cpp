@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "platform/json/FieldReader.h"
 #include "platform/json/JsonInput.h"
 
 namespace sdk {
@@ -15,6 +16,126 @@ const std::vector<std::string> kDependencyStatuses = {
     "UnavailableUpdaterequired", "UnavailableUpdating", "UnavailableOther"};
 const std::vector<std::string> kReviewCodes = {"NoError", "PlayStoreNotFound", "ErrorRequestingFlow",
                                                "ErrorLaunchingFlow"};
+
+using jsonin::FieldReader;
+
+void ReadSections(const FieldReader& r, ServicesConfig& c) {
+  // The ad back-ends read their own sections; anything else is a mistake in the file.
+  for (auto it = r.value().begin(); it != r.value().end(); ++it) {
+    const std::string& k = it.key();
+    if (k == "admob" || k == "max" || k == "$comment") c.otherSections[k] = it.value().dump();
+    else if (k != "settings" && k != "firebase" && k != "remoteConfig" && k != "gameAnalytics" && k != "consent" &&
+             k != "review")
+      r.Fail(k, "is not a known section");
+  }
+  {
+    FieldReader s = r.At("settings");
+    s.Object({"adjustAppToken", "appMetricaApiKey", "links", "reviewStoreAddress", "applicationId",
+              "internetCheckAfterSeconds", "pingAddress", "newPlayerAdGrace"});
+    c.adjustAppToken = s.String("adjustAppToken", c.adjustAppToken);
+    c.appMetricaApiKey = s.String("appMetricaApiKey", c.appMetricaApiKey);
+    // The game's links are the content's (game.json); a services file may still name them for
+    // a services world that runs without content.
+    if (s.Has("links")) {
+      FieldReader links = s.At("links");
+      links.Object({"rateUs", "moreGames", "privacyPolicy"});
+      c.rateUsLink = links.String("rateUs", c.rateUsLink);
+      c.moreGamesLink = links.String("moreGames", c.moreGamesLink);
+      c.privacyPolicyLink = links.String("privacyPolicy", c.privacyPolicyLink);
+    }
+    c.reviewStoreAddress = s.String("reviewStoreAddress", c.reviewStoreAddress);
+    c.applicationId = s.String("applicationId", c.applicationId);
+    c.internetCheckAfterSeconds = s.Number("internetCheckAfterSeconds", c.internetCheckAfterSeconds, 0);
+    c.pingAddress = s.String("pingAddress", c.pingAddress);
+    c.newPlayerAdGrace = s.Bool("newPlayerAdGrace", c.newPlayerAdGrace);
+  }
+  {
+    FieldReader f = r.At("firebase");
+    f.Object({"dependencies"});
+    FieldReader dep = f.At("dependencies");
+    dep.Object({"latencySeconds", "status"});
+    c.dependencyLatencySeconds = dep.Number("latencySeconds", c.dependencyLatencySeconds, 0);
+    c.dependencyStatus = dep.OneOf("status", c.dependencyStatus, kDependencyStatuses);
+  }
+  {
+    FieldReader rc = r.At("remoteConfig");
+    rc.Object({"setDefaults", "fetch", "activate", "serverValues"});
+    FieldReader sd = rc.At("setDefaults");
+    sd.Object({"latencySeconds"});
+    c.setDefaultsLatencySeconds = sd.Number("latencySeconds", c.setDefaultsLatencySeconds, 0);
+    FieldReader fe = rc.At("fetch");
+    fe.Object({"latencySeconds", "outcome", "failureReason", "throttledForSeconds"});
+    c.fetchLatencySeconds = fe.Number("latencySeconds", c.fetchLatencySeconds, 0);
+    c.fetchOutcome = fe.OneOf("outcome", c.fetchOutcome, {"success", "failure", "pending"});
+    c.fetchFailureReason = fe.OneOf("failureReason", c.fetchFailureReason, {"Throttled", "Error", "Invalid"});
+    c.throttledForSeconds = fe.Number("throttledForSeconds", c.throttledForSeconds, 0);
+    FieldReader ac = rc.At("activate");
+    ac.Object({"latencySeconds"});
+    c.activateLatencySeconds = ac.Number("latencySeconds", c.activateLatencySeconds, 0);
+    if (rc.Has("serverValues")) {
+      FieldReader sv = rc.At("serverValues");
+      if (!sv.value().is_object()) sv.Fail("must be an object from key to value");
+      for (auto it = sv.value().begin(); it != sv.value().end(); ++it) {
+        const nlohmann::json& v = it.value();
+        std::string t;
+        if (v.is_boolean()) t = v.get<bool>() ? "true" : "false";
+        else if (v.is_number_unsigned()) t = std::to_string(v.get<unsigned long long>());
+        else if (v.is_number_integer()) t = std::to_string(v.get<long long>());
+        else if (v.is_number()) t = v.dump();
+        else if (v.is_string()) t = v.get<std::string>();
+        else sv.Fail(it.key(), "must be a boolean, a number or a text");
+        c.serverValues.push_back({it.key(), t});
+      }
+    }
+  }
+  {
+    FieldReader ga = r.At("gameAnalytics");
+    ga.Object({"platform", "organization", "studio", "gameName", "build"});
+    c.gaPlatform = ga.String("platform", c.gaPlatform);
+    c.gaOrganization = ga.String("organization", c.gaOrganization);
+    c.gaStudio = ga.String("studio", c.gaStudio);
+    c.gaGameName = ga.String("gameName", c.gaGameName);
+    c.gaBuild = ga.String("build", c.gaBuild);
+  }
+  {
+    FieldReader cs = r.At("consent");
+    cs.Object({"update", "formAvailable", "status", "load", "show", "answers"});
+    FieldReader up = cs.At("update");
+    up.Object({"latencySeconds", "error"});
+    c.consentUpdateLatencySeconds = up.Number("latencySeconds", c.consentUpdateLatencySeconds, 0);
+    c.consentUpdateError = up.String("error", c.consentUpdateError);
+    c.consentFormAvailable = cs.Bool("formAvailable", c.consentFormAvailable);
+    c.consentStatus = cs.OneOf("status", c.consentStatus, {"Unknown", "NotRequired", "Required", "Obtained"});
+    FieldReader ld = cs.At("load");
+    ld.Object({"latencySeconds", "error"});
+    c.consentLoadLatencySeconds = ld.Number("latencySeconds", c.consentLoadLatencySeconds, 0);
+    c.consentLoadError = ld.String("error", c.consentLoadError);
+    FieldReader sh = cs.At("show");
+    sh.Object({"latencySeconds", "error"});
+    c.consentShowLatencySeconds = sh.Number("latencySeconds", c.consentShowLatencySeconds, 0);
+    c.consentShowError = sh.String("error", c.consentShowError);
+    if (cs.Has("answers")) {
+      FieldReader an = cs.At("answers");
+      an.Object({"IABTCF_PurposeConsents", "IABTCF_gdprApplies"});
+      c.answerPurposeConsentsSet = an.Has("IABTCF_PurposeConsents");
+      c.answerPurposeConsents = an.String("IABTCF_PurposeConsents", "");
+      c.answerGdprAppliesSet = an.Has("IABTCF_gdprApplies");
+      c.answerGdprApplies = an.Int("IABTCF_gdprApplies", 0, -1000000, 1000000);
+    }
+  }
+  {
+    FieldReader rv = r.At("review");
+    rv.Object({"requestFlow", "launchFlow"});
+    FieldReader rq = rv.At("requestFlow");
+    rq.Object({"latencySeconds", "error"});
+    c.reviewRequestLatencySeconds = rq.Number("latencySeconds", c.reviewRequestLatencySeconds, 0);
+    c.reviewRequestError = rq.OneOf("error", c.reviewRequestError, kReviewCodes);
+    FieldReader la = rv.At("launchFlow");
+    la.Object({"latencySeconds", "error"});
+    c.reviewLaunchLatencySeconds = la.Number("latencySeconds", c.reviewLaunchLatencySeconds, 0);
+    c.reviewLaunchError = la.OneOf("error", c.reviewLaunchError, kReviewCodes);
+  }
+}
 }  // namespace
 
 ServicesConfig ServicesConfig::FromJson(const std::string& text, const std::string& source) {
@@ -32,120 +153,13 @@ ServicesConfig ServicesConfig::FromJson(const std::string& text, const std::stri
 
   ServicesConfig c;
   c.source = source;
-  ConfigReader r(root, source, "");
-
-  {
-    ConfigReader s = r.Object("settings");
-    c.adjustAppToken = s.String("adjustAppToken", c.adjustAppToken);
-    c.appMetricaApiKey = s.String("appMetricaApiKey", c.appMetricaApiKey);
-    ConfigReader links = s.Object("links");
-    c.rateUsLink = links.String("rateUs", c.rateUsLink);
-    c.moreGamesLink = links.String("moreGames", c.moreGamesLink);
-    c.privacyPolicyLink = links.String("privacyPolicy", c.privacyPolicyLink);
-    links.RejectUnknown();
-    c.reviewStoreAddress = s.String("reviewStoreAddress", c.reviewStoreAddress);
-    c.applicationId = s.String("applicationId", c.applicationId);
-    c.internetCheckAfterSeconds = s.Number("internetCheckAfterSeconds", c.internetCheckAfterSeconds, 0);
-    c.pingAddress = s.String("pingAddress", c.pingAddress);
-    c.newPlayerAdGrace = s.Bool("newPlayerAdGrace", c.newPlayerAdGrace);
-    s.RejectUnknown();
-  }
-  {
-    ConfigReader f = r.Object("firebase");
-    ConfigReader dep = f.Object("dependencies");
-    c.dependencyLatencySeconds = dep.Number("latencySeconds", c.dependencyLatencySeconds, 0);
-    c.dependencyStatus = dep.Choice("status", c.dependencyStatus, kDependencyStatuses);
-    dep.RejectUnknown();
-    f.RejectUnknown();
-  }
-  {
-    ConfigReader rc = r.Object("remoteConfig");
-    ConfigReader sd = rc.Object("setDefaults");
-    c.setDefaultsLatencySeconds = sd.Number("latencySeconds", c.setDefaultsLatencySeconds, 0);
-    sd.RejectUnknown();
-    ConfigReader fe = rc.Object("fetch");
-    c.fetchLatencySeconds = fe.Number("latencySeconds", c.fetchLatencySeconds, 0);
-    c.fetchOutcome = fe.Choice("outcome", c.fetchOutcome, {"success", "failure", "pending"});
-    c.fetchFailureReason = fe.Choice("failureReason", c.fetchFailureReason, {"Throttled", "Error", "Invalid"});
-    c.throttledForSeconds = fe.Number("throttledForSeconds", c.throttledForSeconds, 0);
-    fe.RejectUnknown();
-    ConfigReader ac = rc.Object("activate");
-    c.activateLatencySeconds = ac.Number("latencySeconds", c.activateLatencySeconds, 0);
-    ac.RejectUnknown();
-    if (const nlohmann::json* sv = rc.Raw("serverValues")) {
-      if (!sv->is_object()) rc.Fail("serverValues", "must be an object from key to value");
-      for (auto it = sv->begin(); it != sv->end(); ++it) {
-        const nlohmann::json& v = it.value();
-        std::string t;
-        if (v.is_boolean()) t = v.get<bool>() ? "true" : "false";
-        else if (v.is_number_unsigned()) t = std::to_string(v.get<unsigned long long>());
-        else if (v.is_number_integer()) t = std::to_string(v.get<long long>());
-        else if (v.is_number()) t = v.dump();
-        else if (v.is_string()) t = v.get<std::string>();
-        else rc.Fail("serverValues." + it.key(), "must be a boolean, a number or a text");
-        c.serverValues.push_back({it.key(), t});
-      }
-    }
-    rc.RejectUnknown();
-  }
-  {
-    ConfigReader ga = r.Object("gameAnalytics");
-    c.gaPlatform = ga.String("platform", c.gaPlatform);
-    c.gaOrganization = ga.String("organization", c.gaOrganization);
-    c.gaStudio = ga.String("studio", c.gaStudio);
-    c.gaGameName = ga.String("gameName", c.gaGameName);
-    c.gaBuild = ga.String("build", c.gaBuild);
-    ga.RejectUnknown();
-  }
-  {
-    ConfigReader cs = r.Object("consent");
-    ConfigReader up = cs.Object("update");
-    c.consentUpdateLatencySeconds = up.Number("latencySeconds", c.consentUpdateLatencySeconds, 0);
-    c.consentUpdateError = up.String("error", c.consentUpdateError);
-    up.RejectUnknown();
-    c.consentFormAvailable = cs.Bool("formAvailable", c.consentFormAvailable);
-    c.consentStatus = cs.Choice("status", c.consentStatus, {"Unknown", "NotRequired", "Required", "Obtained"});
-    ConfigReader ld = cs.Object("load");
-    c.consentLoadLatencySeconds = ld.Number("latencySeconds", c.consentLoadLatencySeconds, 0);
-    c.consentLoadError = ld.String("error", c.consentLoadError);
-    ld.RejectUnknown();
-    ConfigReader sh = cs.Object("show");
-    c.consentShowLatencySeconds = sh.Number("latencySeconds", c.consentShowLatencySeconds, 0);
-    c.consentShowError = sh.String("error", c.consentShowError);
-    sh.RejectUnknown();
-    if (cs.Has("answers")) {
-      ConfigReader an = cs.Object("answers");
-      c.answerPurposeConsentsSet = an.Has("IABTCF_PurposeConsents");
-      c.answerPurposeConsents = an.String("IABTCF_PurposeConsents", "");
-      c.answerGdprAppliesSet = an.Has("IABTCF_gdprApplies");
-      c.answerGdprApplies = an.Int("IABTCF_gdprApplies", 0, -1000000, 1000000);
-      an.RejectUnknown();
-    }
-    cs.RejectUnknown();
-  }
-  {
-    ConfigReader rv = r.Object("review");
-    ConfigReader rq = rv.Object("requestFlow");
-    c.reviewRequestLatencySeconds = rq.Number("latencySeconds", c.reviewRequestLatencySeconds, 0);
-    c.reviewRequestError = rq.Choice("error", c.reviewRequestError, kReviewCodes);
-    rq.RejectUnknown();
-    ConfigReader la = rv.Object("launchFlow");
-    c.reviewLaunchLatencySeconds = la.Number("latencySeconds", c.reviewLaunchLatencySeconds, 0);
-    c.reviewLaunchError = la.Choice("error", c.reviewLaunchError, kReviewCodes);
-    la.RejectUnknown();
-    rv.RejectUnknown();
-  }
-  // The ad back-ends read their own sections; anything else is a mistake in the file.
-  for (auto it = root.begin(); it != root.end(); ++it) {
-    const std::string& k = it.key();
-    if (k == "settings" || k == "firebase" || k == "remoteConfig" || k == "gameAnalytics" || k == "consent" ||
-        k == "review")
-      continue;
-    if (k == "admob" || k == "max" || k == "$comment") {
-      c.otherSections[k] = it.value().dump();
-      continue;
-    }
-    r.Fail(k, "is not a known section");
+  // The first problem refuses the file: a half-read services file would run the game with
+  // settings nobody wrote.
+  jsonin::Problems problems(source, jsonin::Mode::StopAtFirst);
+  try {
+    ReadSections(jsonin::FieldReader(root, problems), c);
+  } catch (const jsonin::Error& e) {
+    throw ServicesConfigError(e.what());
   }
   return c;
 }

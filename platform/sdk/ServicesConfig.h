@@ -1,7 +1,7 @@
 #pragma once
 // The services file: how the simulated outside services behave (latencies, failures, the
 // remote config server's values, the consent form's answers, the review outcome) and the
-// game's service settings that are not code (attribution token, links, store address).
+// game's service settings that are not code (attribution token, store address).
 // README.md in this folder documents every field; content/services.json is the default.
 
 #include <map>
@@ -22,9 +22,11 @@ struct ServicesConfig {
   // --- settings of the game ---
   std::string adjustAppToken = "archery-adjust-token";
   std::string appMetricaApiKey = "archery-appmetrica-key";
-  std::string rateUsLink = "https://play.google.com/store/apps/details?id=com.brivex.archery";
-  std::string moreGamesLink = "https://play.google.com/store/apps/developer?id=Brivex";
-  std::string privacyPolicyLink = "https://brivex.example/privacy";
+  // The store and privacy links: the game host gives the content's (game.json `links`); empty
+  // unless a services file names them for a world without content.
+  std::string rateUsLink;
+  std::string moreGamesLink;
+  std::string privacyPolicyLink;
   std::string reviewStoreAddress = "market://details?id=";
   std::string applicationId = "com.brivex.archery";
   double internetCheckAfterSeconds = 5;  // least time between two no-connection dialogs

@@ -1,13 +1,13 @@
 #include "scenes/content/Content.h"
 
 #include "platform/anim/AnimationLibrary.h"
+#include "platform/json/FieldReader.h"
 #include "platform/json/JsonInput.h"
 
 #include <map>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -31,144 +31,34 @@ bool ParseArea(const std::string& s, MissionLevelTypes& out) {
   return false;
 }
 
-// Reads one JSON value at a field path, reporting every problem against its file and field.
-class Reader {
- public:
-  Reader(const json& j, std::string file, std::string path, std::vector<ContentError>& errors)
-      : j_(j), file_(std::move(file)), path_(std::move(path)), errors_(errors) {}
+using jsonin::FieldReader;
+using jsonin::Need;
+using Reader = jsonin::FieldReader;
 
-  void Error(const std::string& field, const std::string& message) const { errors_.push_back({file_, field, message}); }
-  void Error(const std::string& message) const { Error(path_.empty() ? "(top)" : path_, message); }
+// The problems of one file, as the content check reports them.
+void Report(const jsonin::Problems& problems, std::vector<ContentError>& errors) {
+  for (const jsonin::Problem& p : problems.all())
+    errors.push_back({problems.file(), p.field.empty() ? "(top)" : p.field, p.message});
+}
 
-  // True when this is an object; reports every member not in `known`.
-  bool Object(std::initializer_list<const char*> known) const {
-    if (!j_.is_object()) {
-      Error("must be an object");
-      return false;
-    }
-    std::set<std::string> k(known.begin(), known.end());
-    for (auto& [name, v] : j_.items())
-      if (!k.count(name)) Error(Field(name), "unknown field");
-    return true;
-  }
-
-  bool Has(const char* key) const { return j_.is_object() && j_.contains(key); }
-  Reader At(const char* key) const { return Reader(j_.at(key), file_, Field(key), errors_); }
-  Reader At(size_t i) const { return Reader(j_.at(i), file_, path_ + "[" + std::to_string(i) + "]", errors_); }
-  const json& value() const { return j_; }
-  const std::string& path() const { return path_; }
-  const std::string& file() const { return file_; }
-
-  int Int(const char* key, int fallback, int lo, int hi, bool required = false) const {
-    if (!Has(key)) {
-      if (required) Error(Field(key), "is required");
-      return fallback;
-    }
-    const json& v = j_.at(key);
-    long long n = 0;
-    switch (jsonin::Whole(v, lo, hi, n)) {
-      case jsonin::Fit::Ok: return int(n);
-      case jsonin::Fit::NotANumber: Error(Field(key), "must be an integer"); break;
-      case jsonin::Fit::NotWhole: Error(Field(key), "must be an integer, not " + jsonin::Shown(v)); break;
-      case jsonin::Fit::OutOfRange:
-        Error(Field(key), "is out of range: " + jsonin::Shown(v) + " (allowed " + std::to_string(lo) + ".." +
-                              std::to_string(hi) + ")");
-        break;
-    }
+// [x, y, z], each component from `minEach` to 1e6.
+engine::Vector3 Vec3(const Reader& r, const char* key, engine::Vector3 fallback, Need need = Need::Optional,
+                     float minEach = -1e6f) {
+  if (!r.Has(key)) {
+    if (need == Need::Required) r.Fail(key, "is required");
     return fallback;
   }
-  float Float(const char* key, float fallback, float lo, float hi) const {
-    if (!Has(key)) return fallback;
-    const json& v = j_.at(key);
-    double d = 0;
-    jsonin::Fit fit = jsonin::Real(v, lo, hi, d);
-    if (fit == jsonin::Fit::NotANumber) {
-      Error(Field(key), "must be a number");
-      return fallback;
-    }
-    if (fit != jsonin::Fit::Ok) {
-      std::ostringstream s;
-      s << "is out of range: " << jsonin::Shown(v) << " (allowed " << lo << ".." << hi << ")";
-      Error(Field(key), s.str());
-      return fallback;
-    }
-    return float(d);
-  }
-  bool Bool(const char* key, bool fallback) const {
-    if (!Has(key)) return fallback;
-    if (!j_.at(key).is_boolean()) {
-      Error(Field(key), "must be true or false");
-      return fallback;
-    }
-    return j_.at(key).get<bool>();
-  }
-  std::string String(const char* key, const std::string& fallback, bool required = false) const {
-    if (!Has(key)) {
-      if (required) Error(Field(key), "is required");
-      return fallback;
-    }
-    if (!j_.at(key).is_string()) {
-      Error(Field(key), "must be a string");
-      return fallback;
-    }
-    return j_.at(key).get<std::string>();
-  }
-  std::string OneOf(const char* key, const std::string& fallback, std::initializer_list<const char*> allowed) const {
-    std::string s = String(key, fallback);
-    for (const char* a : allowed)
-      if (s == a) return s;
-    std::string list;
-    for (const char* a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
-    Error(Field(key), "must be one of " + list + ", not '" + s + "'");
+  Reader v = r.At(key);
+  if (!v.value().is_array() || v.size() != 3 || !v.value()[0].is_number() || !v.value()[1].is_number() ||
+      !v.value()[2].is_number()) {
+    v.Fail("must be an array of three numbers");
     return fallback;
   }
-  engine::Vector3 Vec3(const char* key, engine::Vector3 fallback, bool required = false, float minEach = -1e6f) const {
-    if (!Has(key)) {
-      if (required) Error(Field(key), "is required");
-      return fallback;
-    }
-    const json& v = j_.at(key);
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
-      Error(Field(key), "must be an array of three numbers");
-      return fallback;
-    }
-    engine::Vector3 out;
-    for (int i = 0; i < 3; ++i) {
-      double d = 0;
-      if (jsonin::Real(v[size_t(i)], minEach, 1e6, d) != jsonin::Fit::Ok) {
-        std::ostringstream s;
-        s << "has a component out of range: " << jsonin::Shown(v[size_t(i)]) << " (allowed " << minEach << "..1e+06)";
-        Error(Field(key), s.str());
-        return fallback;
-      }
-      out[i] = float(d);
-    }
-    return out;
-  }
-  // Calls `each` for every element of the array at `key` (absent: none).
-  void Array(const char* key, const std::function<void(const Reader&)>& each, bool required = false) const {
-    if (!Has(key)) {
-      if (required) Error(Field(key), "is required");
-      return;
-    }
-    Reader a = At(key);
-    if (!a.j_.is_array()) {
-      a.Error("must be an array");
-      return;
-    }
-    for (size_t i = 0; i < a.j_.size(); ++i) each(a.At(i));
-  }
-
- private:
-  std::string Field(const std::string& name) const {
-    // A key with no name still has to be pointed at: it reads as "" in the message.
-    const std::string shown = name.empty() ? "\"\"" : name;
-    return path_.empty() ? shown : path_ + "." + shown;
-  }
-  const json& j_;
-  std::string file_, path_;
-  std::vector<ContentError>& errors_;
-};
+  engine::Vector3 out;
+  size_t before = r.problems().all().size();
+  for (size_t i = 0; i < 3; ++i) out[int(i)] = v.At(i).AsFloat(0, minEach, 1e6f);
+  return r.problems().all().size() == before ? out : fallback;
+}
 
 // The folder's real path, without a trailing separator.
 fs::path RealFolder(const fs::path& folder) {
@@ -229,7 +119,7 @@ bool ReadJson(const fs::path& folder, const std::string& rel, json& out, std::ve
 
 Pose ReadPose(const Reader& r) {
   Pose p;
-  p.position = r.Vec3("position", {}, true);
+  p.position = Vec3(r, "position", {}, Need::Required);
   p.facing = r.Float("facing", 0, -3600, 3600);
   return p;
 }
@@ -239,11 +129,11 @@ Shape ReadShape(const Reader& r) {
   if (!r.Object({"name", "shape", "position", "rotation", "size", "color", "collider"})) return s;
   s.name = r.String("name", "");
   s.shape = r.OneOf("shape", "box", {"box", "sphere", "capsule", "cylinder"});
-  s.position = r.Vec3("position", {}, true);
-  s.rotation = r.Vec3("rotation", {});
-  s.size = r.Vec3("size", {1, 1, 1}, false, 0.001f);
+  s.position = Vec3(r, "position", {}, Need::Required);
+  s.rotation = Vec3(r, "rotation", {});
+  s.size = Vec3(r, "size", {1, 1, 1}, Need::Optional, 0.001f);
   std::string color = r.String("color", "");
-  if (!color.empty() && !engine::Color::FromHtml(color, s.color)) r.Error(r.path() + ".color", "must be #RRGGBB or #RRGGBBAA");
+  if (!color.empty() && !engine::Color::FromHtml(color, s.color)) r.Fail("color", "must be #RRGGBB or #RRGGBBAA");
   s.collider = r.Bool("collider", true);
   return s;
 }
@@ -251,28 +141,30 @@ Shape ReadShape(const Reader& r) {
 const char* kParkourTypes[] = {"JumpOver", "FlipOver", "DiveThrough", "HandKickJumping", "RunningSlide", "QuickRoll"};
 const char* kParkourViews[] = {"Front", "Top", "Mid", "Bottom", "High"};
 
-// The index of `s` in `names`, or an error naming the field and the allowed names.
+// The index of the field's text in `names`, or an error naming the field and the allowed names.
 template <size_t N>
 int NamedValue(const Reader& r, const char* key, const char* (&names)[N], bool required) {
-  if (!r.Has(key)) {
-    if (required) r.Error(r.path() + "." + key, "is required");
-    return 0;
-  }
-  std::string v = r.String(key, "");
+  std::string v = r.OneOf(key, names[0], std::vector<std::string>(std::begin(names), std::end(names)),
+                          required ? Need::Required : Need::Optional);
   for (size_t i = 0; i < N; ++i)
     if (v == names[i]) return int(i);
-  std::string list;
-  for (const char* n : names) list += (list.empty() ? "" : ", ") + std::string(n);
-  r.Error(r.path() + "." + key, "must be one of " + list + ", not '" + v + "'");
   return 0;
+}
+
+// The names of a table of enumeration names, for OneOf.
+template <class E, size_t N>
+std::vector<std::string> Names(const engine::EnumName<E> (&table)[N]) {
+  std::vector<std::string> out;
+  for (const auto& n : table) out.push_back(n.name);
+  return out;
 }
 
 // Explosives, traps, money boxes, bonus items and parkour points of a mission.
 void ReadProps(const Reader& r, MissionSpec& m) {
-  r.Array("explosives", [&](const Reader& e) {
+  r.Each("explosives", [&](const Reader& e) {
     ExplosiveSpec x;
     if (e.Object({"position", "radius", "force", "upwards", "live", "canSlowTime", "point"})) {
-      x.position = e.Vec3("position", {}, true);
+      x.position = Vec3(e, "position", {}, Need::Required);
       x.radius = e.Float("radius", x.radius, 0.1f, 100);
       x.force = e.Float("force", x.force, 0, 10000);
       x.upwards = e.Float("upwards", x.upwards, 0, 100);
@@ -282,27 +174,27 @@ void ReadProps(const Reader& r, MissionSpec& m) {
     }
     m.explosives.push_back(x);
   });
-  r.Array("traps", [&](const Reader& t) {
+  r.Each("traps", [&](const Reader& t) {
     TrapSpec x;
     if (t.Object({"position", "height", "supports", "point"})) {
-      x.position = t.Vec3("position", {}, true);
+      x.position = Vec3(t, "position", {}, Need::Required);
       x.height = t.Float("height", x.height, 0.5f, 50);
-      t.Array("supports", [&](const Reader& s) {
+      t.Each("supports", [&](const Reader& s) {
         Shape post;
         post.shape = "box";
         if (s.Object({"position", "size"})) {
-          post.position = s.Vec3("position", {}, true);
-          post.size = s.Vec3("size", {0.3f, x.height, 0.3f}, false, 0.01f);
+          post.position = Vec3(s, "position", {}, Need::Required);
+          post.size = Vec3(s, "size", {0.3f, x.height, 0.3f}, Need::Optional, 0.01f);
         }
         x.supports.push_back(post);
       });
       if (t.Has("supports") && t.At("supports").value().is_array() && t.At("supports").value().empty())
-        t.At("supports").Error("must hold at least one support (leave it out for the standard two)");
+        t.At("supports").Fail("must hold at least one support (leave it out for the standard two)");
       x.point = t.Int("point", -1, -1, 1000);
     }
     m.traps.push_back(x);
   });
-  r.Array("moneyBoxes", [&](const Reader& b) {
+  r.Each("moneyBoxes", [&](const Reader& b) {
     MoneyBoxSpec x;
     if (b.Object({"position", "facing", "shouldDestroy", "destroyDelay", "point"})) {
       x.pose = ReadPose(b);
@@ -313,14 +205,14 @@ void ReadProps(const Reader& r, MissionSpec& m) {
     m.moneyBoxes.push_back(x);
   });
   auto bonus = [&](const char* key, BonusItemType kind, std::vector<BonusItemSpec>& out) {
-    r.Array(key, [&](const Reader& b) {
+    r.Each(key, [&](const Reader& b) {
       BonusItemSpec x;
       x.kind = kind;
       bool chicken = kind == BonusItemType::Chicken;
       if (chicken ? b.Object({"position", "facing", "point", "reward", "walk"})
                   : b.Object({"position", "facing", "point", "reward"})) {
         x.pose = ReadPose(b);
-        x.point = b.Int("point", 0, 0, 1000, true);
+        x.point = b.Int("point", 0, 0, 1000, Need::Required);
         x.reward = b.Bool("reward", false);
         if (chicken) x.walk = b.Float("walk", x.walk, 0, 100);
       }
@@ -329,11 +221,11 @@ void ReadProps(const Reader& r, MissionSpec& m) {
   };
   bonus("targets", BonusItemType::Target, m.targets);
   bonus("chickens", BonusItemType::Chicken, m.chickens);
-  r.Array("parkour", [&](const Reader& p) {
+  r.Each("parkour", [&](const Reader& p) {
     ParkourSpec x;
     if (p.Object({"position", "size", "type", "view", "timeChange"})) {
-      x.position = p.Vec3("position", {}, true);
-      x.size = p.Vec3("size", x.size, false, 0.05f);
+      x.position = Vec3(p, "position", {}, Need::Required);
+      x.size = Vec3(p, "size", x.size, Need::Optional, 0.05f);
       x.type = ParkourPointType(NamedValue(p, "type", kParkourTypes, true));
       x.view = ParkourCameraPosType(NamedValue(p, "view", kParkourViews, false));
       x.timeChange = p.Float("timeChange", x.timeChange, 0.05f, 1);
@@ -344,7 +236,7 @@ void ReadProps(const Reader& r, MissionSpec& m) {
 
 MissionSpec ReadMission(const Reader& r) {
   MissionSpec m;
-  m.source = r.file();
+  m.source = r.problems().file();
   if (!r.Object({"name", "playerStart", "route", "enemies", "flyingBox", "hostage", "scenery", "explosives", "traps",
                  "moneyBoxes", "targets", "chickens", "parkour"}))
     return m;
@@ -353,9 +245,9 @@ MissionSpec ReadMission(const Reader& r) {
     Reader ps = r.At("playerStart");
     if (ps.Object({"position", "facing"})) m.playerStart = ReadPose(ps);
   } else {
-    r.Error(r.path().empty() ? "playerStart" : r.path() + ".playerStart", "is required");
+    r.Fail("playerStart", "is required");
   }
-  r.Array(
+  r.Each(
       "route",
       [&](const Reader& p) {
         RoutePoint rp;
@@ -373,15 +265,15 @@ MissionSpec ReadMission(const Reader& r) {
         }
         m.route.push_back(rp);
       },
-      true);
+      Need::Required);
   if (r.Has("route") && r.At("route").value().is_array() && r.At("route").value().empty())
-    r.At("route").Error("must hold at least one point");
-  r.Array("enemies", [&](const Reader& e) {
+    r.At("route").Fail("must hold at least one point");
+  r.Each("enemies", [&](const Reader& e) {
     EnemySpec es;
     if (e.Object({"kind", "position", "facing", "point", "canSlowTime"})) {
-      es.kind = e.OneOf("kind", "soldier", {"soldier", "heavy"});
+      engine::ParseName(kEnemyKindNames, e.OneOf("kind", "soldier", Names(kEnemyKindNames)), es.kind);
       es.pose = ReadPose(e);
-      es.point = e.Int("point", 0, 0, 1000, true);
+      es.point = e.Int("point", 0, 0, 1000, Need::Required);
       es.canSlowTime = e.Bool("canSlowTime", true);
     }
     m.enemies.push_back(es);
@@ -389,15 +281,15 @@ MissionSpec ReadMission(const Reader& r) {
   if (r.Has("flyingBox")) {
     Reader fb = r.At("flyingBox");
     if (fb.Object({"start", "drop"})) {
-      m.flyingBoxPoint = fb.Vec3("start", {}, true);
-      m.flyingDropPoint = fb.Vec3("drop", {}, true);
+      m.flyingBoxPoint = Vec3(fb, "start", {}, Need::Required);
+      m.flyingDropPoint = Vec3(fb, "drop", {}, Need::Required);
     }
   }
   if (r.Has("hostage")) {
     Reader h = r.At("hostage");
     if (h.Object({"position", "facing"})) m.hostage = ReadPose(h);
   }
-  r.Array("scenery", [&](const Reader& s) { m.scenery.push_back(ReadShape(s)); });
+  r.Each("scenery", [&](const Reader& s) { m.scenery.push_back(ReadShape(s)); });
   ReadProps(r, m);
   return m;
 }
@@ -406,9 +298,9 @@ MissionDataSets ReadOrderEntry(const Reader& r) {
   MissionDataSets d;
   if (!r.Object({"name", "area", "mission", "bonus"})) return d;
   d.MissionName = r.String("name", "");
-  std::string area = r.String("area", "", true);
-  if (!area.empty() && !ParseArea(area, d.LevelIs)) r.Error(r.path() + ".area", "is not an area: '" + area + "'");
-  d.LevelMissionNumberIs = r.Int("mission", 0, 0, 100000, true);
+  std::string area = r.String("area", "", Need::Required);
+  if (!area.empty() && !ParseArea(area, d.LevelIs)) r.Fail("area", "is not an area: '" + area + "'");
+  d.LevelMissionNumberIs = r.Int("mission", 0, 0, 100000, Need::Required);
   if (r.Has("bonus")) {
     std::string b = r.OneOf("bonus", "Target", {"Target", "Chicken"});
     d.IsBounsMission = true;
@@ -418,44 +310,152 @@ MissionDataSets ReadOrderEntry(const Reader& r) {
 }
 
 void ApplyGame(const json& j, Content& c, std::vector<ContentError>& errors) {
+  jsonin::Problems problems("game.json", jsonin::Mode::CollectAll);
   {
-    Reader r(j, "game.json", "", errors);
-    if (r.Object({"startingGold", "startingArrows", "chapterLevels", "itemLists"})) {
+    Reader r(j, problems);
+    if (r.Object({"startingGold", "startingArrows", "chapterLevels", "itemLists", "links"})) {
       c.game.startingGold = r.Int("startingGold", 0, 0, 100000000);
       c.game.startingArrows = r.Int("startingArrows", 7, 0, 100000);
-      r.Array("chapterLevels", [&](const Reader& e) {
+      r.Each("chapterLevels", [&](const Reader& e) {
         long long n = 0;
         if (jsonin::Whole(e.value(), 1, 10000, n) != jsonin::Fit::Ok)
-          e.Error("must be a whole number of levels from 1 to 10000");
+          e.Fail("must be a whole number of levels from 1 to 10000");
         else
           c.game.chapterLevels.push_back(int(n));
-      }, true);
+      }, Need::Required);
       if (r.Has("itemLists")) {
         Reader il = r.At("itemLists");
         if (il.Object({"Characters", "Bows", "Arrows"}))
           for (const char* name : {"Characters", "Bows", "Arrows"})
-            c.game.itemLists.emplace_back(name, il.Int(name, 1, 1, 1000, true));
+            c.game.itemLists.emplace_back(name, il.Int(name, 1, 1, 1000, Need::Required));
       } else {
-        r.Error("itemLists", "is required");
+        r.Fail("itemLists", "is required");
+      }
+      if (r.Has("links")) {
+        Reader l = r.At("links");
+        if (l.Object({"rateUs", "moreGames", "privacyPolicy"})) {
+          c.links.rateUs = l.String("rateUs", "", Need::Required);
+          c.links.moreGames = l.String("moreGames", "", Need::Required);
+          c.links.privacyPolicy = l.String("privacyPolicy", "", Need::Required);
+        }
+      } else {
+        r.Fail("links", "is required");
       }
     }
   }
+  Report(problems, errors);
+}
+
+// items.json: the catalogue's lists, one object per item.
+void ApplyItems(const json& j, Content& c, std::vector<ContentError>& errors) {
+  jsonin::Problems problems("items.json", jsonin::Mode::CollectAll);
+  Reader r(j, problems);
+  if (r.Object({ItemLists::Characters, ItemLists::Bows, ItemLists::Arrows})) {
+    for (const char* list : ItemLists::All) {
+      std::vector<ItemSpec> items;
+      bool given = r.Each(list, [&](const Reader& i) {
+        ItemSpec it;
+        if (i.Object({"name", "picture"})) {
+          it.name = i.String("name", "", Need::Required);
+          it.picture = i.String("picture", "", Need::Required);
+        }
+        items.push_back(std::move(it));
+      }, Need::Required);
+      if (given && items.empty()) r.At(list).Fail("must hold at least one item");
+      c.items.lists.emplace_back(list, std::move(items));
+    }
+  }
+  Report(problems, errors);
+}
+
+const char* kRewardTables[] = {"winBox",       "winBoxExtra",       "flyingBox",      "flyingBoxExtra",
+                               "bonusMission", "bonusMissionExtra", "levelStartOffer"};
+
+// The table named kRewardTables[i].
+template <class Tables>
+auto* RewardTable(Tables& t, int i) {
+  decltype(&t.winBox) all[] = {&t.winBox,       &t.winBoxExtra,       &t.flyingBox,      &t.flyingBoxExtra,
+                               &t.bonusMission, &t.bonusMissionExtra, &t.levelStartOffer};
+  return all[i];
+}
+
+WinScreenRewardsItemsData ReadReward(const Reader& r) {
+  WinScreenRewardsItemsData d;
+  if (!r.Object({"name", "type", "picture", "item", "coins"})) return d;
+  d.RewardsName = r.String("name", "", Need::Required);
+  engine::ParseName(kWinScreenRewardsTypeNames, r.OneOf("type", "Coins", Names(kWinScreenRewardsTypeNames), Need::Required),
+                    d.RewardTypeIs);
+  d.RewardsImage = r.String("picture", "", Need::Required);
+  if (d.RewardTypeIs == WinScreenRewardsType::Coins) {
+    d.RewardsIfCoinsAmmount = r.Int("coins", 0, 1, 100000000, Need::Required);
+    if (r.Has("item")) r.Fail("item", "is not for a coins reward");
+  } else {
+    d.RewardsId = r.Int("item", 0, 0, 1000, Need::Required);
+    if (r.Has("coins")) r.Fail("coins", "is only for a coins reward");
+  }
+  return d;
+}
+
+// rewards.json: the reward tables, each a list of rewards.
+void ApplyRewards(const json& j, Content& c, std::vector<ContentError>& errors) {
+  jsonin::Problems problems("rewards.json", jsonin::Mode::CollectAll);
+  Reader r(j, problems);
+  if (r.Object({"winBox", "winBoxExtra", "flyingBox", "flyingBoxExtra", "bonusMission", "bonusMissionExtra",
+                "levelStartOffer"})) {
+    for (int t = 0; t < 7; ++t) {
+      auto& table = *RewardTable(c.rewards, t);
+      if (r.Each(kRewardTables[t], [&](const Reader& e) { table.push_back(ReadReward(e)); }, Need::Required) &&
+          table.empty())
+        r.At(kRewardTables[t]).Fail("must hold at least one reward");
+    }
+  }
+  Report(problems, errors);
+}
+
+// enemies.json: the tuning of every enemy kind.
+void ApplyEnemies(const json& j, Content& c, std::vector<ContentError>& errors) {
+  jsonin::Problems problems("enemies.json", jsonin::Mode::CollectAll);
+  Reader r(j, problems);
+  bool seen[kEnemyKindCount] = {};
+  if (r.Object({"kinds"})) {
+    r.Each("kinds", [&](const Reader& k) {
+      if (!k.Object({"name", "cloth", "twoHits", "minShootDelay", "maxShootDelay"})) return;
+      EnemyKind kind{};
+      std::string name = k.OneOf("name", "", Names(kEnemyKindNames), Need::Required);
+      if (!engine::ParseName(kEnemyKindNames, name, kind)) return;
+      if (seen[int(kind)]) k.Fail("name", "names the kind \"" + name + "\" a second time");
+      seen[int(kind)] = true;
+      EnemyTuning& t = c.enemies[size_t(kind)];
+      t.kind = kind;
+      engine::Vector3 cloth = Vec3(k, "cloth", {t.cloth.r, t.cloth.g, t.cloth.b}, Need::Required, 0);
+      t.cloth = {cloth.x, cloth.y, cloth.z, 1};
+      t.twoHits = k.Bool("twoHits", false, Need::Required);
+      t.minShootDelay = k.Float("minShootDelay", t.minShootDelay, 0.05f, 60, Need::Required);
+      t.maxShootDelay = k.Float("maxShootDelay", t.maxShootDelay, 0.05f, 60, Need::Required);
+      if (t.maxShootDelay < t.minShootDelay) k.Fail("maxShootDelay", "must not be less than minShootDelay");
+    }, Need::Required);
+    for (int i = 0; i < kEnemyKindCount; ++i)
+      if (!seen[i]) r.Fail("kinds", std::string("has no tuning for the kind \"") + ToString(EnemyKind(i)) + "\"");
+  }
+  Report(problems, errors);
 }
 
 void ApplyMissions(const json& m, Content& c, std::vector<ContentError>& errors) {
+  jsonin::Problems problems("missions.json", jsonin::Mode::CollectAll);
   {
-    Reader r(m, "missions.json", "", errors);
+    Reader r(m, problems);
     if (r.Object({"orders", "repeating"})) {
-      r.Array("orders", [&](const Reader& order) {
+      r.Each("orders", [&](const Reader& order) {
         MissionSetTypes t;
-        if (!order.value().is_array()) order.Error("must be an array of missions");
+        if (!order.value().is_array()) order.Fail("must be an array of missions");
         else
           for (size_t i = 0; i < order.value().size(); ++i) t.AllMissionsSet.push_back(ReadOrderEntry(order.At(i)));
         c.game.orders.push_back(t);
-      }, true);
-      r.Array("repeating", [&](const Reader& e) { c.game.repeating.push_back(ReadOrderEntry(e)); }, true);
+      }, Need::Required);
+      r.Each("repeating", [&](const Reader& e) { c.game.repeating.push_back(ReadOrderEntry(e)); }, Need::Required);
     }
   }
+  Report(problems, errors);
 }
 
 std::string AreaFile(int index) { return std::string("areas/") + kAreaFiles[index] + ".json"; }
@@ -466,11 +466,15 @@ void ApplyArea(int index, const json& j, Content& c, std::vector<ContentError>& 
   a.area = MissionLevelTypes(index);
   a.source = rel;
   a.present = true;
-  Reader r(j, rel, "", errors);
-  if (!r.Object({"area", "handler", "navMesh", "ground", "scenery", "ambience", "missions", "bonusMissions"})) return;
-  std::string name = r.String("area", "", true);
+  jsonin::Problems problems(rel, jsonin::Mode::CollectAll);
+  Reader r(j, problems);
+  if (!r.Object({"area", "handler", "navMesh", "ground", "scenery", "ambience", "missions", "bonusMissions"})) {
+    Report(problems, errors);
+    return;
+  }
+  std::string name = r.String("area", "", Need::Required);
   if (!name.empty() && name != ToString(a.area))
-    r.Error("area", "says '" + name + "' but the file is the " + ToString(a.area) + " area");
+    r.Fail("area", "says '" + name + "' but the file is the " + ToString(a.area) + " area");
   a.handler = r.OneOf("handler", "array", {"array", "resources"}) == "resources" ? HandlerKind::Resources : HandlerKind::Array;
   if (r.Has("navMesh")) {
     Reader n = r.At("navMesh");
@@ -483,21 +487,23 @@ void ApplyArea(int index, const json& j, Content& c, std::vector<ContentError>& 
       a.navMesh.cellHeight = n.Float("cellHeight", a.navMesh.cellHeight, 0.01f, 2);
     }
   }
-  r.Array("ground", [&](const Reader& s) { a.ground.push_back(ReadShape(s)); }, true);
-  r.Array("scenery", [&](const Reader& s) { a.scenery.push_back(ReadShape(s)); });
-  r.Array("ambience", [&](const Reader& s) {
-    if (!s.value().is_string()) s.Error("must be the name of an ambience object");
+  r.Each("ground", [&](const Reader& s) { a.ground.push_back(ReadShape(s)); }, Need::Required);
+  r.Each("scenery", [&](const Reader& s) { a.scenery.push_back(ReadShape(s)); });
+  r.Each("ambience", [&](const Reader& s) {
+    if (!s.value().is_string()) s.Fail("must be the name of an ambience object");
     else a.ambience.push_back(s.value().get<std::string>());
   });
-  r.Array("missions", [&](const Reader& m) { a.missions.push_back(ReadMission(m)); });
-  r.Array("bonusMissions", [&](const Reader& m) { a.bonusMissions.push_back(ReadMission(m)); });
+  r.Each("missions", [&](const Reader& m) { a.missions.push_back(ReadMission(m)); });
+  r.Each("bonusMissions", [&](const Reader& m) { a.bonusMissions.push_back(ReadMission(m)); });
   if (a.handler == HandlerKind::Resources && (!a.missions.empty() || !a.bonusMissions.empty()))
-    r.Error("missions", "an area with handler 'resources' takes its missions from resources/Levels, not from here");
+    r.Fail("missions", "an area with handler 'resources' takes its missions from resources/Levels, not from here");
+  Report(problems, errors);
 }
 
 void ApplyResource(const std::string& rel, const json& j, Content& c, std::vector<ContentError>& errors) {
-  Reader r(j, rel, "", errors);
-  c.resources["Levels/" + fs::path(rel).stem().string()] = ReadMission(r);
+  jsonin::Problems problems(rel, jsonin::Mode::CollectAll);
+  c.resources["Levels/" + fs::path(rel).stem().string()] = ReadMission(Reader(j, problems));
+  Report(problems, errors);
 }
 
 void LoadResources(const fs::path& folder, Content& c, std::vector<ContentError>& errors) {
@@ -636,7 +642,46 @@ void CheckMission(const MissionSpec& m, const std::string& where, std::vector<Co
   }
 }
 
+// Every reward names an item the catalogue holds, and every catalogue list is as long as the
+// saved data's list of that name (the archer's rig builds one model per item).
+void CheckItems(const Content& c, std::vector<ContentError>& errors) {
+  if (c.items.lists.empty()) return;  // items.json did not load; its own error says why
+  for (const auto& [name, count] : c.game.itemLists) {
+    int have = c.items.Count(name);
+    if (have != count)
+      errors.push_back({"items.json", name,
+                        "holds " + std::to_string(have) + " items but the saved data's list (game.json itemLists." + name +
+                            ") has " + std::to_string(count)});
+  }
+  for (int i = 0; i < 7; ++i) {
+    const auto& table = *RewardTable(c.rewards, i);
+    for (size_t k = 0; k < table.size(); ++k) {
+      const WinScreenRewardsItemsData& r = table[k];
+      const char* list = RewardItemList(r.RewardTypeIs);
+      if (!list) continue;
+      const std::vector<ItemSpec>* items = c.items.List(list);
+      int size = items ? int(items->size()) : 0;
+      if (r.RewardsId >= size)
+        errors.push_back({"rewards.json", std::string(kRewardTables[i]) + "[" + std::to_string(k) + "].item",
+                          "names " + std::string(list) + " item " + std::to_string(r.RewardsId) +
+                              ", which items.json does not hold (its " + list + " has " + std::to_string(size) +
+                              " items)"});
+    }
+  }
+}
+
 }  // namespace
+
+const std::vector<ItemSpec>* ItemCatalogue::List(const std::string& list) const {
+  for (const auto& [name, items] : lists)
+    if (name == list) return &items;
+  return nullptr;
+}
+
+int ItemCatalogue::Count(const std::string& list) const {
+  const std::vector<ItemSpec>* l = List(list);
+  return l ? int(l->size()) : 0;
+}
 
 const MissionSpec* Content::Resource(const std::string& path) const {
   if (path.empty() || path[0] == '/' || path.find("..") != std::string::npos) return nullptr;
@@ -662,6 +707,9 @@ Content Load(const std::string& folder, std::vector<ContentError>& errors) {
   json j;
   if (ReadJson(folder, "game.json", j, errors)) ApplyGame(j, c, errors);
   if (ReadJson(folder, "missions.json", j, errors)) ApplyMissions(j, c, errors);
+  if (ReadJson(folder, "items.json", j, errors)) ApplyItems(j, c, errors);
+  if (ReadJson(folder, "rewards.json", j, errors)) ApplyRewards(j, c, errors);
+  if (ReadJson(folder, "enemies.json", j, errors)) ApplyEnemies(j, c, errors);
   for (int i = 0; i < 9; ++i) {
     c.areas[size_t(i)].area = MissionLevelTypes(i);
     c.areas[size_t(i)].source = AreaFile(i);
@@ -681,6 +729,9 @@ void LoadText(const std::string& rel, std::string_view text, Content& c, std::ve
   if (!ParseText(rel, text, j, errors)) return;
   if (rel == "game.json") return ApplyGame(j, c, errors);
   if (rel == "missions.json") return ApplyMissions(j, c, errors);
+  if (rel == "items.json") return ApplyItems(j, c, errors);
+  if (rel == "rewards.json") return ApplyRewards(j, c, errors);
+  if (rel == "enemies.json") return ApplyEnemies(j, c, errors);
   for (int i = 0; i < 9; ++i)
     if (rel == AreaFile(i)) return ApplyArea(i, j, c, errors);
   if (rel.rfind("resources/Levels/", 0) == 0) return ApplyResource(rel, j, c, errors);
@@ -721,6 +772,7 @@ void Validate(const Content& c, std::vector<ContentError>& errors) {
       CheckMission(a.bonusMissions[i], "bonusMissions[" + std::to_string(i) + "].", errors);
   }
   for (const auto& [path, m] : c.resources) CheckMission(m, "", errors);
+  CheckItems(c, errors);
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #pragma once
 // The designer's data, as loaded from the content folder (see content/README.md): the game's
-// starting values, the level orders, and each area with its ground, scenery and missions.
+// starting values and links, the level orders, the item catalogue, the reward tables, the enemy
+// kinds' tuning, and each area with its ground, scenery and missions. Every file is read
+// through jsonin::FieldReader, collecting every problem.
 // Loading never throws for bad data: every problem becomes a ContentError that names the file
 // and the field, and what is sound is still loaded, so one check reports everything at once.
 
@@ -12,7 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/EnemyKind.h"
 #include "core/Enums.h"
+#include "game/flow/WinScreenRewardsItemsData.h"
 #include "game/flow/MissionDataSets.h"
 #include "game/player/ParkourTypes.h"
 #include "platform/engine/Math.h"
@@ -43,7 +47,7 @@ struct Shape {
 };
 
 struct EnemySpec {
-  std::string kind = "soldier";  // soldier, heavy (survives one body hit)
+  EnemyKind kind = EnemyKind::Soldier;
   Pose pose;
   int point = 0;  // the route point whose arrival wakes and fights this enemy
   bool canSlowTime = true;
@@ -158,9 +162,51 @@ struct GameSpec {
   std::vector<MissionDataSets> repeating;
 };
 
+// How one kind of enemy looks and fights (enemies.json).
+struct EnemyTuning {
+  EnemyKind kind = EnemyKind::Soldier;
+  engine::Color cloth{0.35f, 0.4f, 0.2f, 1};
+  bool twoHits = false;  // survives its first body hit
+  float minShootDelay = 1.5f;
+  float maxShootDelay = 3.0f;
+};
+
+// One skin, bow or arrow of the catalogue (items.json); its id is its place in its list.
+struct ItemSpec {
+  std::string name;
+  std::string picture;  // sprite name
+};
+
+// The item lists by name ("Characters", "Bows", "Arrows"), in the saved data's order.
+struct ItemCatalogue {
+  std::vector<std::pair<std::string, std::vector<ItemSpec>>> lists;
+  // The items of a list; null for a list the catalogue does not hold.
+  const std::vector<ItemSpec>* List(const std::string& list) const;
+  // How many items a list holds (0 for an unknown list).
+  int Count(const std::string& list) const;
+};
+
+// The reward tables of the level (rewards.json), each in the order the rewards are given.
+struct RewardTables {
+  std::vector<WinScreenRewardsItemsData> winBox, winBoxExtra;            // the win screen's reward box
+  std::vector<WinScreenRewardsItemsData> flyingBox, flyingBoxExtra;      // the flying box's offer
+  std::vector<WinScreenRewardsItemsData> bonusMission, bonusMissionExtra;  // the bonus missions' rewards
+  std::vector<WinScreenRewardsItemsData> levelStartOffer;                // the level-start item offer
+};
+
+// The store and privacy links the game opens (game.json `links`).
+struct Links {
+  std::string rateUs, moreGames, privacyPolicy;
+};
+
 struct Content {
   std::string folder;
   GameSpec game;
+  Links links;
+  ItemCatalogue items;
+  RewardTables rewards;
+  std::array<EnemyTuning, kEnemyKindCount> enemies;  // by EnemyKind
+  const EnemyTuning& Enemy(EnemyKind k) const { return enemies[size_t(k)]; }
   std::array<AreaSpec, 9> areas;  // by MissionLevelTypes
   // Mission templates of the resource store, by path: "Levels/Level 3", "Levels/Bonus 0".
   std::map<std::string, MissionSpec> resources;
@@ -182,7 +228,8 @@ Content Load(const std::string& folder, std::vector<ContentError>& errors);
 void LoadText(const std::string& rel, std::string_view text, Content& c, std::vector<ContentError>& errors);
 
 // The cross-file checks: every mission of every order resolves in its area, orders and the
-// repeating list are not empty, route points that hold enemies carry point data.
+// repeating list are not empty, route points that hold enemies carry point data, every reward
+// names an item the catalogue holds, and each catalogue list is as long as the saved data's.
 void Validate(const Content& c, std::vector<ContentError>& errors);
 
 // The animation controllers of <folder>/animators/<file>, loaded once per folder and file for

@@ -177,14 +177,8 @@ WinScreenRewardsScript& BuildRewardBox(engine::Engine& e, GameObject& win, GameM
   box.ClaimNoThanks = &Btn(e, "ClaimNoThanks", pop, {200, -250}, "NO THANKS");
   box.audioSrc = &win.AddComponent<audio::AudioSource>();
   box.fillSfx = Sounds().fill;
-  using T = WinScreenRewardsType;
-  box.AllRewardsList = {{"Ranger", T::Skin, "Skin1", 1, 0},
-                        {"Fire Arrow", T::Arrow, "Arrow1", 1, 0},
-                        {"Hunter Bow", T::Bow, "Bow1", 1, 0},
-                        {"Coins", T::Coins, "Coins", 0, 2500},
-                        {"Knight", T::Skin, "Skin2", 2, 0},
-                        {"Long Bow", T::Bow, "Bow2", 2, 0}};
-  box.ExtraRewardsList = {{"Coins", T::Coins, "Coins", 0, 1500}, {"Coins", T::Coins, "Coins", 0, 3000}};
+  box.AllRewardsList = ContentOf(e).rewards.winBox;
+  box.ExtraRewardsList = ContentOf(e).rewards.winBoxExtra;
   return box;
 }
 
@@ -343,7 +337,6 @@ ui::Image& OfferPicture(engine::Engine& e, const char* name, GameObject& panel) 
 
 // The flying box offer and the level-start item offer, with the reward lists they draw from.
 void BuildOfferPanels(engine::Engine& e, GameObject& canvas, GameManager& gm) {
-  using T = WinScreenRewardsType;
   GameObject& fly = Panel(e, "FlyingBoxPanal", canvas, false, {0.05f, 0.1f, 0.2f, 0.9f});
   gm.FlyingBoxPanal = &fly;
   gm.FlyingBoxShowImage = &OfferPicture(e, "FlyingBoxShowImage", fly);
@@ -352,13 +345,10 @@ void BuildOfferPanels(engine::Engine& e, GameObject& canvas, GameManager& gm) {
   gm.FlyingBoxInfoText = &info;
   gm.BtnFlyingBoxYes = &Btn(e, "BtnFlyingBoxYes", fly, {-200, -250}, "UNLOCK");
   gm.BtnFlyingBoxNo = &Btn(e, "BtnFlyingBoxNo", fly, {200, -250}, "NO THANKS");
-  gm.AllFlyingBoxList = {{"Ranger", T::Skin, "Skin1", 1, 0},   {"Fire Arrow", T::Arrow, "Arrow1", 1, 0},
-                         {"Hunter Bow", T::Bow, "Bow1", 1, 0}, {"Knight", T::Skin, "Skin3", 3, 0},
-                         {"Ice Arrow", T::Arrow, "Arrow2", 2, 0}, {"Coins", T::Coins, "Coins", 0, 1000}};
-  gm.ExtraFlyingBoxList = {{"Coins", T::Coins, "Coins", 0, 500}, {"Coins", T::Coins, "Coins", 0, 1000}};
-  gm.AllBonusMissionRewardsList = {{"Scout", T::Skin, "Skin2", 2, 0},     {"Poison Arrow", T::Arrow, "Arrow3", 3, 0},
-                                   {"Long Bow", T::Bow, "Bow2", 2, 0},    {"Coins", T::Coins, "Coins", 0, 750}};
-  gm.ExtraBonusMissionRewardsList = {{"Coins", T::Coins, "Coins", 0, 500}, {"Coins", T::Coins, "Coins", 0, 750}};
+  gm.AllFlyingBoxList = ContentOf(e).rewards.flyingBox;
+  gm.ExtraFlyingBoxList = ContentOf(e).rewards.flyingBoxExtra;
+  gm.AllBonusMissionRewardsList = ContentOf(e).rewards.bonusMission;
+  gm.ExtraBonusMissionRewardsList = ContentOf(e).rewards.bonusMissionExtra;
 
   auto& p = gm.AllPopUpsUiRefrences;
   GameObject& get = Panel(e, "GetShopItemPanal", canvas, false, {0.15f, 0.1f, 0.05f, 0.9f});
@@ -371,9 +361,7 @@ void BuildOfferPanels(engine::Engine& e, GameObject& canvas, GameManager& gm) {
   p.BtnGetShopItemNo = &Btn(e, "BtnGetShopItemNo", get, {200, -250}, "NO THANKS");
   p.GetShopItemInfoTextPrefix = "Watch a video and play this level with the ";
   p.GetShopItemInfoTextPostfix = "!";
-  p.AllGetShopItemsList = {{"Ranger", T::Skin, "Skin1", 1, 0},      {"Scout", T::Skin, "Skin2", 2, 0},
-                           {"Fire Arrow", T::Arrow, "Arrow1", 1, 0}, {"Hunter Bow", T::Bow, "Bow1", 1, 0},
-                           {"Long Bow", T::Bow, "Bow2", 2, 0}};
+  p.AllGetShopItemsList = ContentOf(e).rewards.levelStartOffer;
 }
 
 LayerAndTagCheckerManager& BuildImpacts(engine::Engine& e, Transform* parent) {
@@ -436,11 +424,10 @@ EnemyAi& DressEnemy(engine::Engine& e, EnemyPlacement& placement) {
   GameObject& root = placement.gameObject();
   Transform* t = &root.transform();
   auto& ai = root.AddComponent<EnemyAi>();
-  bool heavy = placement.kind == "heavy";
+  const content::EnemyTuning& kind = ContentOf(e).Enemy(placement.kind);
   ai.CanSlowTime = placement.canSlowTime;
-  ai.Is2HitEnemy = heavy;
-  Color cloth = heavy ? Color{0.25f, 0.25f, 0.3f, 1} : Color{0.35f, 0.4f, 0.2f, 1};
-  GameObject& torso = HitPart(e, "Torso", t, {0, 1.15f, 0}, false, {0.6f, 0.8f, 0.35f}, cloth, ai);
+  ai.Is2HitEnemy = kind.twoHits;
+  GameObject& torso = HitPart(e, "Torso", t, {0, 1.15f, 0}, false, {0.6f, 0.8f, 0.35f}, kind.cloth, ai);
   GameObject& head = HitPart(e, "Head", t, {0, 1.75f, 0}, true, {0.34f, 0.34f, 0.34f}, {0.9f, 0.75f, 0.6f, 1}, ai);
   GameObject& legs = HitPart(e, "Legs", t, {0, 0.4f, 0}, false, {0.5f, 0.75f, 0.3f}, {0.2f, 0.2f, 0.25f, 1}, ai);
   auto* torsoBody = torso.GetComponent<engine::Rigidbody>();
@@ -464,8 +451,8 @@ EnemyAi& DressEnemy(engine::Engine& e, EnemyPlacement& placement) {
   g.BulletSpwanPoint = &muzzle;
   g.MuzzleFlashPoint = &flash;
   g.RandomShootDelayCheck = true;
-  g.MinShootDelay = heavy ? 1.2f : 1.5f;
-  g.MaxShootDelay = heavy ? 2.2f : 3.0f;
+  g.MinShootDelay = kind.minShootDelay;
+  g.MaxShootDelay = kind.maxShootDelay;
   g.ShootDelay = g.MinShootDelay;
 
   ai.myAnimator = &AddAnimator(root, "Enemy");
@@ -527,6 +514,9 @@ ControllerSceneHandles BuildControllerScene(engine::Engine& e, GameContext* ctx)
   PlayerRigSettings rs;
   rs.gameManager = &gm;
   rs.gameData = data;
+  rs.characters = ctx->content.items.Count(ItemLists::Characters);
+  rs.bows = ctx->content.items.Count(ItemLists::Bows);
+  rs.arrows = ctx->content.items.Count(ItemLists::Arrows);
   rs.hud = &controls;
   rs.controllerHudBase = &controllerHud;
   rs.healthFill = &healthFill;

@@ -297,7 +297,7 @@ TEST(AnimationLibraryTest, BadFieldNamesTheFileAndTheField) {
       {"weight out of range", controller(R"({ "weight": 2, "states": [ { "name": "Idle" } ] })"),
        "controllers[0].layers[0].weight"},
       {"misspelt field", controller(R"({ "states": [ { "name": "Idle", "sped": 2 } ] })"),
-       "controllers[0].layers[0].states[0].sped: unknown field"},
+       "controllers[0].layers[0].states[0].sped: is not a known field"},
       {"bad parameter type",
        R"({ "controllers": [ { "name": "E", "parameters": [ { "name": "A", "type": "boolean" } ], "layers": [ { "states": [ { "name": "S" } ] } ] } ] })",
        "controllers[0].parameters[0].type"},
@@ -310,7 +310,7 @@ TEST(AnimationLibraryTest, BadFieldNamesTheFileAndTheField) {
       {"key of the wrong size",
        R"({ "clips": [ { "name": "C", "length": 1, "tracks": [ { "path": "A", "rotation": [[0.5, 0, 0]] } ] } ] })",
        "clips[0].tracks[0].rotation[0]"},
-      {"length missing", R"({ "clips": [ { "name": "C" } ] })", "clips[0].length: is missing"},
+      {"length missing", R"({ "clips": [ { "name": "C" } ] })", "clips[0].length: is required"},
   };
   for (const BadFile& c : cases) {
     anim::AnimationLibrary lib;

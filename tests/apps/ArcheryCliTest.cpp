@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -262,8 +263,30 @@ TEST_F(Cli, ContentCheckPassesOnShippedContentAndFailsOnABrokenCopyNamingFileAnd
   }
   Outcome bad = Archery("content check --content '" + dir.string() + "'");
   EXPECT_EQ(bad.status, 1);
-  EXPECT_NE(bad.out.find("areas/prison.json: missionz: unknown field"), std::string::npos) << bad.out;
+  EXPECT_NE(bad.out.find("areas/prison.json: missionz: is not a known field"), std::string::npos) << bad.out;
   EXPECT_NE(bad.out.find("missions.json: orders[0][10]"), std::string::npos) << bad.out;
+}
+
+// A reward naming an item the catalogue lacks and an enemy of a kind with no tuning: both are
+// reported by the command, each with its file, field and value.
+TEST_F(Cli, ContentCheckRejectsAnUnknownRewardItemAndAnUnknownEnemyKind) {
+  fs::copy(ARCHERY_CONTENT_DIR, dir, fs::copy_options::recursive);
+  auto change = [&](const char* rel, const std::function<void(nlohmann::json&)>& edit) {
+    nlohmann::json j = nlohmann::json::parse(std::ifstream(dir / rel));
+    edit(j);
+    std::ofstream(dir / rel) << j.dump(1);
+  };
+  change("rewards.json", [](nlohmann::json& j) { j["flyingBox"][4]["item"] = 12; });
+  change("areas/castle.json", [](nlohmann::json& j) { j["missions"][0]["enemies"][0]["kind"] = "archer"; });
+  Outcome bad = Archery("content check --content '" + dir.string() + "'");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.out.find("rewards.json: flyingBox[4].item: names Arrows item 12, which items.json does not hold"),
+            std::string::npos)
+      << bad.out;
+  EXPECT_NE(bad.out.find("areas/castle.json: missions[0].enemies[0].kind: must be one of \"soldier\", \"heavy\", not "
+                         "\"archer\""),
+            std::string::npos)
+      << bad.out;
 }
 
 TEST_F(Cli, ContentIsFoundThroughTheEnvironmentBeforeAnythingElse) {

@@ -25,7 +25,7 @@ content::MissionSpec Mission(const std::string& name, std::vector<std::pair<floa
   }
   for (const EnemyAt& e : enemies) {
     content::EnemySpec s;
-    s.kind = e.kind;
+    engine::ParseName(kEnemyKindNames, e.kind, s.kind);
     s.pose.position = {e.x, 0, e.z};
     s.pose.facing = 180;
     s.point = e.point;

@@ -14,7 +14,7 @@ namespace {
 TEST(ServicesConfig, ShippedFileLoadsWithItsSettings) {
   sdk::ServicesConfig c = sdk::ServicesConfig::Load(std::string(ARCHERY_CONTENT_DIR) + "/services.json");
   EXPECT_FALSE(c.adjustAppToken.empty());
-  EXPECT_FALSE(c.rateUsLink.empty());
+  EXPECT_TRUE(c.rateUsLink.empty()) << "the links are the content's (game.json), not the services file's";
   EXPECT_EQ(c.fetchOutcome, "success");
   EXPECT_EQ(c.answerPurposeConsents, "1111111111");
 }
@@ -52,11 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenServicesFile,
     ::testing::Values(
         BadFile{R"({"remoteConfig":{"fetch":{"latencySeconds":-1}}})",
-                "services.json: field 'remoteConfig.fetch.latencySeconds' must be a number >= 0"},
+                "services.json: field 'remoteConfig.fetch.latencySeconds' must be a number >= 0, not -1"},
         BadFile{R"({"remoteConfig":{"fetch":{"latencySeconds":"soon"}}})",
                 "services.json: field 'remoteConfig.fetch.latencySeconds' must be a number >= 0"},
         BadFile{R"({"remoteConfig":{"fetch":{"outcome":"maybe"}}})",
-                "services.json: field 'remoteConfig.fetch.outcome' must be one of \"success\", \"failure\", \"pending\""},
+                "services.json: field 'remoteConfig.fetch.outcome' must be one of \"success\", \"failure\", \"pending\", "
+                "not \"maybe\""},
         BadFile{R"({"remoteConfig":{"serverValues":{"AdTime":[1]}}})",
                 "services.json: field 'remoteConfig.serverValues.AdTime' must be a boolean, a number or a text"},
         BadFile{R"({"remoteConfig":{"serverValues":3}})",
@@ -66,10 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{R"({"consent":{"answers":{"IABTCF_gdprApplies":"1"}}})",
                 "services.json: field 'consent.answers.IABTCF_gdprApplies' must be a whole number from -1000000 to 1000000"},
         BadFile{R"({"consent":{"update":{"latencySecond":1}}})",
-                "services.json: field 'consent.update.latencySecond' is not a known setting"},
+                "services.json: field 'consent.update.latencySecond' is not a known field"},
         BadFile{R"({"review":{"launchFlow":{"error":"Crash"}}})",
                 "services.json: field 'review.launchFlow.error' must be one of \"NoError\", \"PlayStoreNotFound\", "
-                "\"ErrorRequestingFlow\", \"ErrorLaunchingFlow\""},
+                "\"ErrorRequestingFlow\", \"ErrorLaunchingFlow\", not \"Crash\""},
         BadFile{R"({"settings":{"links":[]}})", "services.json: field 'settings.links' must be an object"},
         BadFile{R"({"firebse":{}})", "services.json: field 'firebse' is not a known section"},
         BadFile{R"([1,2])", "services.json: the services file must be a JSON object"}));
@@ -200,7 +201,7 @@ TEST(ServicesConfig, AMistakeInAPartialFileStillNamesTheField) {
     sdk::AdNetworksConfig::FromServices(c);
     FAIL() << "a misspelt unit passed";
   } catch (const sdk::ServicesConfigError& e) {
-    EXPECT_EQ(std::string(e.what()), "mine.json: field 'admob.units.intersitial' is not a known setting");
+    EXPECT_EQ(std::string(e.what()), "mine.json: field 'admob.units.intersitial' is not a known field");
   }
   try {
     sdk::ServicesConfig c = sdk::ServicesConfig::FromJson(R"({"max":{"formats":{"rewarded":{"durationSeconds":3}}}})");
