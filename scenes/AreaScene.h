@@ -1,9 +1,8 @@
 #pragma once
 // Builders of the area scenes: the level area's ground (walkable, so the path-finding mesh is
 // built from it when the scene loads), its scenery and ambience, its LevelDataHandler and its
-// missions, each mission an inactive object that the handler switches on.
-
-#include <string>
+// missions, each mission an inactive object that the handler switches on, with its enemies
+// built whole from the enemy template (scenes/level/EnemyTemplate.h).
 
 #include "core/Enums.h"
 #include "platform/engine/Engine.h"
@@ -12,15 +11,6 @@
 namespace scenes {
 
 class GameContext;
-
-// Where an enemy of a mission stands, with what the content says of it. The enemy itself
-// (its body, hit boxes and gun) is dressed onto this object by the level's builders.
-class EnemyPlacement final : public engine::Component {
- public:
-  std::string kind = "soldier";
-  bool canSlowTime = true;
-  int point = 0;
-};
 
 void BuildAreaScene(engine::Engine& e, GameContext& ctx, MissionLevelTypes area);
 // A mission as an inactive object holding a LevelDataSet; under `parent` when given.

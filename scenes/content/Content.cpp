@@ -528,6 +528,7 @@ const GameAnimators kGameAnimators[] = {
     {"level.json", "the enemies, the win screen and the counters",
      {"Enemy", "Win Screen", "Multiplier Needle", "Chest", "Pulse", "Damage Flash"}},
     {"hostage.json", "the hostages of the missions", {"Hostage"}},
+    {"props.json", "the money boxes and the flying box", {"Money Box", "Flying Box"}},
 };
 
 // One animator file: it must load whole, since its controllers and clips are looked up by

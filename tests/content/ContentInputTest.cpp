@@ -147,6 +147,19 @@ INSTANTIATE_TEST_SUITE_P(
                      c.Write("animators/level.json", j.dump(1));
                    },
                    "animators/level.json", "controllers", "'Enemy'"},
+        BadContent{"PropsAnimatorMissing", [](const ContentCopy& c) { fs::remove(c.dir() / "animators/props.json"); },
+                   "animators/props.json", "(file)", "missing"},
+        BadContent{"PropsWithoutFlyingBoxController",
+                   [](const ContentCopy& c) {
+                     json j = json::parse(std::ifstream(c.dir() / "animators/props.json"));
+                     for (auto& k : j["controllers"])
+                       if (k["name"] == "Flying Box") k["name"] = "Crate";
+                     c.Write("animators/props.json", j.dump(1));
+                   },
+                   "animators/props.json", "controllers", "'Flying Box'"},
+        BadContent{"PropsChestOpeningWithoutClip",
+                   [](const ContentCopy& c) { c.SetRaw("animators/props.json", "/controllers/0/layers/0/states/1/clip", "\"Chest Swing\""); },
+                   "animators/props.json", "controllers[0].layers[0].states[1].clip", "Chest Swing"},
         BadContent{"AreaLinkedOutside",
                    [](const ContentCopy& c) {
                      fs::copy_file(c.dir() / "areas/jungle.json", c.outside() / "jungle.json");
