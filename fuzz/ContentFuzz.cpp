@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   static const char* kFiles[] = {"game.json",          "missions.json",      "areas/factory.json",
                                  "areas/jungle.json",  "resources/Levels/Level 1.json",
-                                 "animators/archer.json", "animators/level.json"};
+                                 "animators/archer.json", "animators/level.json", "layout/level.json"};
   content::Content c;
   std::vector<content::ContentError> errors;
   for (const char* f : kFiles) content::LoadText(f, text, c, errors);

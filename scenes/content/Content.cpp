@@ -2,6 +2,8 @@
 
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/json/JsonInput.h"
+#include "scenes/content/ContentFiles.h"
+#include "scenes/content/Layout.h"
 
 #include <map>
 #include <cstdlib>
@@ -670,12 +672,21 @@ Content Load(const std::string& folder, std::vector<ContentError>& errors) {
   }
   LoadResources(folder, c, errors);
   LoadAnimators(folder, errors);
+  LoadLayouts(folder, errors);
   return c;
+}
+
+bool ReadContentJson(const std::string& folder, const std::string& rel, json& out, std::vector<ContentError>& errors) {
+  return ReadJson(folder, rel, out, errors);
 }
 
 void LoadText(const std::string& rel, std::string_view text, Content& c, std::vector<ContentError>& errors) {
   if (rel.rfind("animators/", 0) == 0) {
     ApplyAnimator(rel, text, errors);
+    return;
+  }
+  if (rel.rfind("layout/", 0) == 0) {
+    ParseLayout(rel, text, errors);
     return;
   }
   json j;

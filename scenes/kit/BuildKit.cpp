@@ -40,14 +40,15 @@ GameObject& Panel(engine::Engine& e, const std::string& name, GameObject& parent
 }
 
 ui::Button& Button(engine::Engine& e, const std::string& name, GameObject& parent, engine::Vector2 at,
-                   const std::string& label) {
-  ui::Button& b = ui::CreateButton(e, name, parent, at, kButtonSize);
+                   const std::string& label, engine::Vector2 size) {
+  ui::Button& b = ui::CreateButton(e, name, parent, at, size);
   ui::CreateText(e, name + "Label", b.gameObject(), label, {}, kButtonLabelSize);
   return b;
 }
 
-ui::Text& Label(engine::Engine& e, const std::string& name, GameObject& parent, engine::Vector2 at, std::string text) {
-  return ui::CreateText(e, name, parent, std::move(text), at, kLabelSize);
+ui::Text& Label(engine::Engine& e, const std::string& name, GameObject& parent, engine::Vector2 at, std::string text,
+                engine::Vector2 size) {
+  return ui::CreateText(e, name, parent, std::move(text), at, size);
 }
 
 anim::Animator& Animator(GameObject& go, const anim::AnimationLibrary& library, const std::string& controller) {

@@ -44,11 +44,11 @@ engine::GameObject& Panel(engine::Engine& e, const std::string& name, engine::Ga
 
 // A button at `at` with its label, a child named "<name>Label" holding `label`.
 ui::Button& Button(engine::Engine& e, const std::string& name, engine::GameObject& parent, engine::Vector2 at,
-                   const std::string& label);
+                   const std::string& label, engine::Vector2 size = kButtonSize);
 
 // A line of text at `at`; empty when the game fills it in at play time.
 ui::Text& Label(engine::Engine& e, const std::string& name, engine::GameObject& parent, engine::Vector2 at,
-                std::string text = "");
+                std::string text = "", engine::Vector2 size = kLabelSize);
 
 // An animator on `go` running `library`'s controller `controller`. Throws std::runtime_error
 // naming the controller when the library has none of that name, as an animator without its

@@ -47,7 +47,7 @@ ControllerSceneHandles BuildControllerScene(engine::Engine& e, GameContext* ctx)
   panels.transform().SetParent(r, false);
   gm.ControllerCanves = &controls;
   gm.PlayerHudCanves = &hud;
-  GameObject& controllerHud = ui::CreateRect(e, "ControllerHudBase", controls, {}, {1920, 1080}).gameObject();
+  GameObject& controllerHud = level::Rect(e, "ControllerHudBase", controls).gameObject();
   controllerHud.SetActive(false);
 
   level::HudParts hudParts = level::BuildHud(e, hud, gm);

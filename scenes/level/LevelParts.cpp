@@ -5,6 +5,12 @@
 #include "platform/audio/Synth.h"
 #include "scenes/GameContext.h"
 #include "scenes/content/Content.h"
+#include "scenes/content/Layout.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIFactory.h"
 #include "scenes/kit/BuildKit.h"
 
 namespace scenes::level {
@@ -15,6 +21,30 @@ const anim::AnimationLibrary& LevelAnimators(engine::Engine& e) {
 
 anim::Animator& AddAnimator(engine::GameObject& go, const char* controller) {
   return kit::Animator(go, LevelAnimators(go.engine()), controller);
+}
+
+const content::LayoutElement& Placed(engine::Engine& e, std::string_view name) {
+  return content::Layouts(ContentFolderOf(e), "level.json").At(name);
+}
+
+ui::Button& Button(engine::Engine& e, const std::string& name, engine::GameObject& parent) {
+  const content::LayoutElement& at = Placed(e, name);
+  return kit::Button(e, name, parent, at.position, at.label, at.size.value_or(kit::kButtonSize));
+}
+
+ui::Text& Label(engine::Engine& e, const std::string& name, engine::GameObject& parent) {
+  const content::LayoutElement& at = Placed(e, name);
+  return kit::Label(e, name, parent, at.position, at.label, at.size.value_or(kit::kLabelSize));
+}
+
+ui::Image& Image(engine::Engine& e, const std::string& name, engine::GameObject& parent) {
+  const content::LayoutElement& at = Placed(e, name);
+  return ui::CreateImage(e, name, parent, at.position, at.size.value_or(engine::Vector2{100, 100}));
+}
+
+ui::RectTransform& Rect(engine::Engine& e, const std::string& name, engine::GameObject& parent) {
+  const content::LayoutElement& at = Placed(e, name);
+  return ui::CreateRect(e, name, parent, at.position, at.size.value_or(engine::Vector2{100, 100}));
 }
 
 LevelSounds::LevelSounds()

@@ -5,6 +5,8 @@
 // OfferPanels.cpp, HitFeedback.cpp, EnemyTemplate.cpp); ControllerScene.cpp puts them together
 // in the order the scene has always been built in, which tests and `archery sim` rely on.
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -20,8 +22,14 @@ class AnimationLibrary;
 class Animator;
 }  // namespace anim
 namespace ui {
+class Button;
 class Image;
+class RectTransform;
+class Text;
 }  // namespace ui
+namespace content {
+struct LayoutElement;
+}  // namespace content
 
 namespace scenes::level {
 
@@ -31,6 +39,16 @@ namespace scenes::level {
 const anim::AnimationLibrary& LevelAnimators(engine::Engine& e);
 // An animator on `go` running the level's controller `controller`.
 anim::Animator& AddAnimator(engine::GameObject& go, const char* controller);
+
+// The element `name` of the Controller scene's layout (layout/level.json of the game's content
+// folder): where it stands, its size and its label. Throws std::runtime_error naming the file
+// and the element when the layout cannot be read or lacks it.
+const content::LayoutElement& Placed(engine::Engine& e, std::string_view name);
+// The kit's makers, placed, sized and labelled by the layout.
+ui::Button& Button(engine::Engine& e, const std::string& name, engine::GameObject& parent);
+ui::Text& Label(engine::Engine& e, const std::string& name, engine::GameObject& parent);
+ui::Image& Image(engine::Engine& e, const std::string& name, engine::GameObject& parent);
+ui::RectTransform& Rect(engine::Engine& e, const std::string& name, engine::GameObject& parent);
 
 // The level's synthesised sounds, made once for the whole run.
 struct LevelSounds {

@@ -13,11 +13,11 @@ void BuildLoseScreen(engine::Engine& e, GameObject& canvas, GameManager& gm) {
   auto& ui = gm.AllGameplayUiRefrences;
   GameObject& lose = kit::Panel(e, "LoseScreen", canvas, false, {0.25f, 0.02f, 0.02f, 0.9f});
   ui.LoseScreen = &lose;
-  ui.YouDiedTextObj = &kit::Label(e, "YouDiedTextObj", lose, {0, 300}, "YOU DIED").gameObject();
-  ui.OutOfArrowsTextObj = &kit::Label(e, "OutOfArrowsTextObj", lose, {0, 300}, "OUT OF ARROWS").gameObject();
-  ui.BtnLoseNext = &kit::Button(e, "BtnLoseNext", lose, {-250, -300}, "NEXT");
-  ui.BtnLoseRevive_ad = &kit::Button(e, "BtnLoseRevive_ad", lose, {250, -300}, "REVIVE");
-  ui.BtnLoseRevive_free = &kit::Button(e, "BtnLoseRevive_free", lose, {0, -300}, "FREE REVIVE");
+  ui.YouDiedTextObj = &Label(e, "YouDiedTextObj", lose).gameObject();
+  ui.OutOfArrowsTextObj = &Label(e, "OutOfArrowsTextObj", lose).gameObject();
+  ui.BtnLoseNext = &Button(e, "BtnLoseNext", lose);
+  ui.BtnLoseRevive_ad = &Button(e, "BtnLoseRevive_ad", lose);
+  ui.BtnLoseRevive_free = &Button(e, "BtnLoseRevive_free", lose);
 }
 
 }  // namespace scenes::level

@@ -14,8 +14,8 @@ using engine::GameObject;
 void BuildNewAreaPanel(engine::Engine& e, GameObject& canvas, GameManager& gm) {
   GameObject& panel = kit::Panel(e, "NewAreaUnlockedBase", canvas, false, {0.1f, 0.2f, 0.1f, 0.95f});
   gm.NewAreaUnlockedBase = &panel;
-  kit::Label(e, "NewAreaTitle", panel, {0, 350}, "NEW AREA UNLOCKED");
-  ui::Image& img = ui::CreateImage(e, "JungleImg", panel, {0, 50}, {600, 340});
+  Label(e, "NewAreaTitle", panel);
+  ui::Image& img = Image(e, "JungleImg", panel);
   img.sprite = "JungleSprite";
   gm.JungleImg = &img;
   gm.PrisonSprite = "PrisonSprite";
@@ -25,7 +25,7 @@ void BuildNewAreaPanel(engine::Engine& e, GameObject& canvas, GameManager& gm) {
   gm.ArabSprite = "ArabSprite";
   gm.IndustrialSprite = "IndustrialSprite";
   gm.ChristmasSprite = "ChristmasSprite";
-  gm.BtnNewAreaUnlockedNext = &kit::Button(e, "BtnNewAreaUnlockedNext", panel, {0, -350}, "NEXT");
+  gm.BtnNewAreaUnlockedNext = &Button(e, "BtnNewAreaUnlockedNext", panel);
 }
 
 }  // namespace scenes::level

@@ -18,7 +18,7 @@ namespace {
 
 // The reward picture of an offer panel, with its idle bob and the shine a skin plays.
 ui::Image& OfferPicture(engine::Engine& e, const char* name, GameObject& panel) {
-  ui::Image& img = ui::CreateImage(e, name, panel, {0, 120}, {256, 256});
+  ui::Image& img = Image(e, name, panel);
   AddAnimator(img.gameObject(), "Pulse").SetEnabled(false);
   img.gameObject().AddComponent<ui::UIShiny>();
   return img;
@@ -32,11 +32,10 @@ void BuildOfferPanels(engine::Engine& e, GameObject& canvas, GameManager& gm) {
   GameObject& fly = kit::Panel(e, "FlyingBoxPanal", canvas, false, {0.05f, 0.1f, 0.2f, 0.9f});
   gm.FlyingBoxPanal = &fly;
   gm.FlyingBoxShowImage = &OfferPicture(e, "FlyingBoxShowImage", fly);
-  ui::Text& info = kit::Label(e, "FlyingBoxInfoText", fly, {0, -60});
-  info.rectTransform()->SetSizeDelta({1200, 120});
+  ui::Text& info = Label(e, "FlyingBoxInfoText", fly);
   gm.FlyingBoxInfoText = &info;
-  gm.BtnFlyingBoxYes = &kit::Button(e, "BtnFlyingBoxYes", fly, {-200, -250}, "UNLOCK");
-  gm.BtnFlyingBoxNo = &kit::Button(e, "BtnFlyingBoxNo", fly, {200, -250}, "NO THANKS");
+  gm.BtnFlyingBoxYes = &Button(e, "BtnFlyingBoxYes", fly);
+  gm.BtnFlyingBoxNo = &Button(e, "BtnFlyingBoxNo", fly);
   gm.AllFlyingBoxList = {{"Ranger", T::Skin, "Skin1", 1, 0},   {"Fire Arrow", T::Arrow, "Arrow1", 1, 0},
                          {"Hunter Bow", T::Bow, "Bow1", 1, 0}, {"Knight", T::Skin, "Skin3", 3, 0},
                          {"Ice Arrow", T::Arrow, "Arrow2", 2, 0}, {"Coins", T::Coins, "Coins", 0, 1000}};
@@ -49,11 +48,10 @@ void BuildOfferPanels(engine::Engine& e, GameObject& canvas, GameManager& gm) {
   GameObject& get = kit::Panel(e, "GetShopItemPanal", canvas, false, {0.15f, 0.1f, 0.05f, 0.9f});
   p.GetShopItemPanal = &get;
   p.GetShopItemShowImage = &OfferPicture(e, "GetShopItemShowImage", get);
-  ui::Text& getInfo = kit::Label(e, "GetShopItemInfoText", get, {0, -60});
-  getInfo.rectTransform()->SetSizeDelta({1200, 120});
+  ui::Text& getInfo = Label(e, "GetShopItemInfoText", get);
   p.GetShopItemInfoText = &getInfo;
-  p.BtnGetShopItemYes = &kit::Button(e, "BtnGetShopItemYes", get, {-200, -250}, "GET IT");
-  p.BtnGetShopItemNo = &kit::Button(e, "BtnGetShopItemNo", get, {200, -250}, "NO THANKS");
+  p.BtnGetShopItemYes = &Button(e, "BtnGetShopItemYes", get);
+  p.BtnGetShopItemNo = &Button(e, "BtnGetShopItemNo", get);
   p.GetShopItemInfoTextPrefix = "Watch a video and play this level with the ";
   p.GetShopItemInfoTextPostfix = "!";
   p.AllGetShopItemsList = {{"Ranger", T::Skin, "Skin1", 1, 0},      {"Scout", T::Skin, "Skin2", 2, 0},

@@ -16,19 +16,19 @@ void BuildPauseScreen(engine::Engine& e, GameObject& canvas, GameManager& gm) {
   auto& ui = gm.AllGameplayUiRefrences;
   GameObject& pause = kit::Panel(e, "PauseScreen", canvas, false);
   ui.PauseScreen = &pause;
-  ui.PauseScreenResumeBtn = &kit::Button(e, "PauseScreenResumeBtn", pause, {0, 150}, "RESUME");
-  ui.PauseScreenHomeBtn = &kit::Button(e, "PauseScreenHomeBtn", pause, {0, 30}, "HOME");
-  ui.PauseScreenTestNextLevelBtn = &kit::Button(e, "PauseScreenTestNextLevelBtn", pause, {-600, -350}, "NEXT LEVEL");
-  ui.PauseScreenTestPrevLevelBtn = &kit::Button(e, "PauseScreenTestPrevLevelBtn", pause, {-250, -350}, "PREV LEVEL");
-  ui.PauseScreenTestNewLevelBtn = &kit::Button(e, "PauseScreenTestNewLevelBtn", pause, {100, -350}, "LEVEL 72");
-  auto& field = ui::CreateRect(e, "PauseScreenCustomTestLevelInputField", pause, {500, -350}, {300, 90})
+  ui.PauseScreenResumeBtn = &Button(e, "PauseScreenResumeBtn", pause);
+  ui.PauseScreenHomeBtn = &Button(e, "PauseScreenHomeBtn", pause);
+  ui.PauseScreenTestNextLevelBtn = &Button(e, "PauseScreenTestNextLevelBtn", pause);
+  ui.PauseScreenTestPrevLevelBtn = &Button(e, "PauseScreenTestPrevLevelBtn", pause);
+  ui.PauseScreenTestNewLevelBtn = &Button(e, "PauseScreenTestNewLevelBtn", pause);
+  auto& field = Rect(e, "PauseScreenCustomTestLevelInputField", pause)
                     .gameObject()
                     .AddComponent<ui::InputField>();
   ui.PauseScreenCustomTestLevelInputField = &field;
   // The haptics switch of the settings.
   auto& haptics = pause.AddComponent<VibrationSettings>();
-  haptics.OnBtn = &kit::Button(e, "VibrationOnBtn", pause, {-200, -120}, "VIBRATION ON");
-  haptics.OffBtn = &kit::Button(e, "VibrationOffBtn", pause, {200, -120}, "VIBRATION OFF");
+  haptics.OnBtn = &Button(e, "VibrationOnBtn", pause);
+  haptics.OffBtn = &Button(e, "VibrationOffBtn", pause);
 }
 
 }  // namespace scenes::level

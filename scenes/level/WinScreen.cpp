@@ -23,17 +23,17 @@ WinScreenRewardsScript& BuildRewardBox(engine::Engine& e, GameObject& win, GameM
   auto& box = win.AddComponent<WinScreenRewardsScript>();
   box.gameManager = &gm;
   box.gameDataScriptable = data;
-  ui::Image& filler = ui::CreateImage(e, "BoxFiller", win, {-650, -250}, {240, 40});
+  ui::Image& filler = Image(e, "BoxFiller", win);
   filler.type = ui::Image::Type::Filled;
   filler.fillMethod = ui::Image::FillMethod::Horizontal;
   filler.SetFillAmount(0);
   box.BoxFiller = &filler;
   GameObject& pop = kit::Panel(e, "RewardsPopUp", win, false, {0, 0, 0, 0.85f});
   box.RewardsPopUp = &pop;
-  box.RewardsToShowImage = &ui::CreateImage(e, "RewardsToShowImage", pop, {0, 120}, {256, 256});
-  box.RewardsToShowText = &kit::Label(e, "RewardsToShowText", pop, {0, -60});
-  box.ClaimRewardButton = &kit::Button(e, "ClaimRewardButton", pop, {-200, -250}, "CLAIM");
-  box.ClaimNoThanks = &kit::Button(e, "ClaimNoThanks", pop, {200, -250}, "NO THANKS");
+  box.RewardsToShowImage = &Image(e, "RewardsToShowImage", pop);
+  box.RewardsToShowText = &Label(e, "RewardsToShowText", pop);
+  box.ClaimRewardButton = &Button(e, "ClaimRewardButton", pop);
+  box.ClaimNoThanks = &Button(e, "ClaimNoThanks", pop);
   box.audioSrc = &win.AddComponent<audio::AudioSource>();
   box.fillSfx = Sounds().fill;
   using T = WinScreenRewardsType;
@@ -48,19 +48,19 @@ WinScreenRewardsScript& BuildRewardBox(engine::Engine& e, GameObject& win, GameM
 }
 
 RewardsScrollerScript& BuildScroller(engine::Engine& e, GameObject& win, GameManager& gm) {
-  ui::RectTransform& bar = ui::CreateRect(e, "MultiplierScroller", win, {0, -120}, {800, 80});
+  ui::RectTransform& bar = Rect(e, "MultiplierScroller", win);
   GameObject& sweep = bar.gameObject();
   auto& s = sweep.AddComponent<RewardsScrollerScript>();
   s.gameManager = &gm;
-  ui::CreateImage(e, "Needle", sweep, {-300, 0}, {12, 90});
+  Image(e, "Needle", sweep);
   s.ScrollerAnimator = &AddAnimator(sweep, "Multiplier Needle");
   engine::Ref<ui::Text>* labels[] = {&s.MultiValueText2x, &s.MultiValueText3x, &s.MultiValueText4x, &s.MultiValueText5x};
   engine::Ref<ui::Text>* amounts[] = {&s.ClaimBtnValueText2x, &s.ClaimBtnValueText3x, &s.ClaimBtnValueText4x,
                                       &s.ClaimBtnValueText5x};
   for (int i = 0; i < 4; ++i) {
     std::string n = std::to_string(i + 2);
-    *labels[i] = &kit::Label(e, ("MultiValueText" + n + "x").c_str(), sweep, {-300.0f + 200.0f * float(i), 60});
-    *amounts[i] = &kit::Label(e, ("ClaimBtnValueText" + n + "x").c_str(), sweep, {0, -220});
+    *labels[i] = &Label(e, "MultiValueText" + n + "x", sweep);
+    *amounts[i] = &Label(e, "ClaimBtnValueText" + n + "x", sweep);
   }
   s.audioSrc = &sweep.AddComponent<audio::AudioSource>();
   s.tickSfx = Sounds().tick;
@@ -75,21 +75,21 @@ void BuildWinScreen(engine::Engine& e, GameObject& canvas, GameManager& gm, Cont
   GameObject& win = kit::Panel(e, "WinScreen", canvas, false, {0.05f, 0.1f, 0.2f, 0.9f});
   AddAnimator(win, "Win Screen");
   ui.WinScreen = &win;
-  kit::Label(e, "WinTitle", win, {0, 400}, "LEVEL COMPLETE");
-  ui.TotalHeadShotsText = &kit::Label(e, "TotalHeadShotsText", win, {-200, 250});
-  ui.TotalKillsRewardsText = &kit::Label(e, "TotalKillsRewardsText", win, {200, 250});
-  ui.SpecialIconImage = &ui::CreateImage(e, "SpecialIconImage", win, {-400, 250}, {96, 96});
-  ui.SpecialText = &kit::Label(e, "SpecialText", win, {-200, 320}, "HEADSHOTS");
+  Label(e, "WinTitle", win);
+  ui.TotalHeadShotsText = &Label(e, "TotalHeadShotsText", win);
+  ui.TotalKillsRewardsText = &Label(e, "TotalKillsRewardsText", win);
+  ui.SpecialIconImage = &Image(e, "SpecialIconImage", win);
+  ui.SpecialText = &Label(e, "SpecialText", win);
   ui.BonusTargetSprite = "BonusTarget";
   ui.BonusChickenSprite = "BonusChicken";
-  GameObject& chest = ui::CreateImage(e, "ChestBox", win, {650, -250}, {200, 160}).gameObject();
-  ui::CreateImage(e, "Lid", chest, {0, 80}, {200, 40});
+  GameObject& chest = Image(e, "ChestBox", win).gameObject();
+  Image(e, "Lid", chest);
   ui.ChestBoxAnimator = &AddAnimator(chest, "Chest");
-  GameObject& coins = ui::CreateImage(e, "CoinAnimation", win, {0, 100}, {200, 200}).gameObject();
+  GameObject& coins = Image(e, "CoinAnimation", win).gameObject();
   coins.SetActive(false);
   ui.CoinAnimation = &coins;
-  ui.BtnWinNext = &kit::Button(e, "BtnWinNext", win, {-250, -400}, "NEXT");
-  ui.BtnWinClaimNext = &kit::Button(e, "BtnWinClaimNext", win, {250, -400}, "CLAIM");
+  ui.BtnWinNext = &Button(e, "BtnWinNext", win);
+  ui.BtnWinClaimNext = &Button(e, "BtnWinClaimNext", win);
   out.scroller = &BuildScroller(e, win, gm);
   gm.rewardsScrollerScript = out.scroller;
   out.rewardBox = &BuildRewardBox(e, win, gm, data);
