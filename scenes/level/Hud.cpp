@@ -13,7 +13,6 @@
 namespace scenes::level {
 
 using engine::GameObject;
-using engine::Vector2;
 
 namespace {
 
