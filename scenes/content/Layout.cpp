@@ -50,8 +50,10 @@ Layout ReadLayoutJson(const json& j, const std::string& rel, std::vector<Content
     error("(file)", "must be an object holding \"elements\"");
     return layout;
   }
+  // A key with no name is named as "" so that the error still names its field.
+  auto named = [](const std::string& key) { return key.empty() ? std::string("\"\"") : key; };
   for (auto& [key, v] : j.items())
-    if (key != "elements") error(key, "is not a field of a layout (it holds \"elements\")");
+    if (key != "elements") error(named(key), "is not a field of a layout (it holds \"elements\")");
   auto all = j.find("elements");
   if (all == j.end() || !all->is_object()) {
     error("elements", all == j.end() ? "is required" : "must be an object of elements by name");
@@ -69,7 +71,7 @@ Layout ReadLayoutJson(const json& j, const std::string& rel, std::vector<Content
     return true;
   };
   for (auto& [name, v] : all->items()) {
-    std::string at = "elements." + (name.empty() ? std::string("\"\"") : name);
+    std::string at = "elements." + named(name);
     if (!v.is_object()) {
       error(at, "must be an object with \"position\" and, where wanted, \"size\" and \"label\"");
       continue;
@@ -87,7 +89,7 @@ Layout ReadLayoutJson(const json& j, const std::string& rel, std::vector<Content
         }
       } else {
         ok = false;
-        error(at + "." + key, "is not a field of an element (position, size, label)");
+        error(at + "." + named(key), "is not a field of an element (position, size, label)");
       }
     }
     if (!v.contains("position")) {

@@ -151,6 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "layout/level.json", "(file)", "missing"},
         BadContent{"LayoutCutOff", [](const ContentCopy& c) { c.Write("layout/level.json", "{ \"elements\": {"); },
                    "layout/level.json", "(file)", "not valid JSON"},
+        BadContent{"LayoutKeyWithNoName", [](const ContentCopy& c) { c.Write("layout/level.json", R"({"": 9})"); },
+                   "layout/level.json", "\"\"", "not a field"},
         BadContent{"LayoutWithoutElements", [](const ContentCopy& c) { c.Write("layout/level.json", "{}"); },
                    "layout/level.json", "elements", "is required"},
         BadContent{"LayoutPositionOfOneNumber",
