@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const char* kFiles[] = {"game.json",          "missions.json",      "items.json",
                                  "rewards.json",       "enemies.json",       "areas/factory.json",
                                  "areas/jungle.json",  "resources/Levels/Level 1.json",
-                                 "animators/archer.json", "animators/level.json"};
+                                 "animators/archer.json", "animators/level.json", "layout/level.json"};
   content::Content c;
   std::vector<content::ContentError> errors;
   for (const char* f : kFiles) content::LoadText(f, text, c, errors);

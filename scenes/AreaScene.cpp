@@ -1,12 +1,13 @@
 #include "scenes/AreaScene.h"
 
 #include "game/actors/AutoDisablerOrDestroyer.h"
+#include "game/actors/EnemyAi.h"
 #include "game/actors/bonus/BonusItemPartScript.h"
 #include "game/actors/bonus/BonusItemScript.h"
 #include "game/actors/bonus/RandomTargetActivator.h"
 #include "game/actors/props/ExplosiveScript.h"
 #include "game/actors/props/MoneyBoxScript.h"
-#include "game/actors/props/PropPrefabs.h"
+#include "scenes/props/PropPrefabs.h"
 #include "game/actors/props/TrapScript.h"
 #include "game/flow/LevelDataHandler.h"
 #include "game/player/LookAtObject.h"
@@ -25,9 +26,10 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
-#include "platform/render/Primitive.h"
 #include "platform/render/MeshRenderer.h"
 #include "scenes/GameContext.h"
+#include "scenes/kit/BuildKit.h"
+#include "scenes/level/EnemyTemplate.h"
 
 #include <stdexcept>
 
@@ -44,9 +46,6 @@ void Place(Transform& t, const content::Pose& p) {
   t.SetLocalPosition(p.position);
   t.SetLocalRotation(Quaternion::Euler(0, p.facing, 0));
 }
-
-GameObject& Child(engine::Engine& e, const std::string& name, Transform* parent) { return e.CreateGameObject(name, parent); }
-
 
 // The one-shot sound a bonus item spawns when hit; it removes itself after its clip.
 engine::Prefab BonusSoundPrefab() {
@@ -67,7 +66,7 @@ const std::vector<audio::AudioClipPtr>& BonusHitSounds() {
 
 // The floating reward picture over a reward item; hidden until the item arms its reward.
 void AddRewardPicture(engine::Engine& e, BonusItemScript& item, float height) {
-  GameObject& canvas = Child(e, "RewardCanvas", &item.transform());
+  GameObject& canvas = kit::Node(e, "RewardCanvas", &item.transform());
   canvas.transform().SetLocalPosition({0, height, 0});
   auto& look = canvas.AddComponent<LookAtObject>();
   item.CanvasForRewards = &look;
@@ -77,13 +76,13 @@ void AddRewardPicture(engine::Engine& e, BonusItemScript& item, float height) {
 
 // A pop-up target: a post and a round board facing the archer; the board is its hit part.
 BonusItemScript& BuildTarget(engine::Engine& e, const content::BonusItemSpec& spec, Transform* parent, int index) {
-  GameObject& root = Child(e, "Target " + std::to_string(index), parent);
+  GameObject& root = kit::Node(e, "Target " + std::to_string(index), parent);
   Place(root.transform(), spec.pose);
   auto& item = root.AddComponent<BonusItemScript>();
   item.myTypeIs = BonusItemType::Target;
   item.IsReward = spec.reward;
-  render::CreatePrimitive(e, "Post", &root.transform(), render::PrimitiveType::Cube, {0, 0.5f, 0}, {0.1f, 1, 0.1f}, {0.4f, 0.3f, 0.2f, 1});
-  GameObject& board = render::CreatePrimitive(e, "Board", &root.transform(), render::PrimitiveType::Cube, {0, 1.4f, 0}, {1.2f, 1.2f, 0.15f},
+  kit::Primitive(e, "Post", &root.transform(), render::PrimitiveType::Cube, {0, 0.5f, 0}, {0.1f, 1, 0.1f}, {0.4f, 0.3f, 0.2f, 1});
+  GameObject& board = kit::Primitive(e, "Board", &root.transform(), render::PrimitiveType::Cube, {0, 1.4f, 0}, {1.2f, 1.2f, 0.15f},
                            spec.reward ? engine::Color{1, 0.85f, 0.1f, 1} : engine::Color{0.9f, 0.15f, 0.1f, 1});
   board.AddComponent<engine::BoxCollider>();
   item.Parts.emplace_back(&board.AddComponent<BonusItemPartScript>());
@@ -95,7 +94,7 @@ BonusItemScript& BuildTarget(engine::Engine& e, const content::BonusItemSpec& sp
 
 // A chicken: a body (its hit part) wearing one of three ordinary looks, or the gold look.
 BonusItemScript& BuildChicken(engine::Engine& e, const content::BonusItemSpec& spec, Transform* parent, int index) {
-  GameObject& root = Child(e, "Chicken " + std::to_string(index), parent);
+  GameObject& root = kit::Node(e, "Chicken " + std::to_string(index), parent);
   Place(root.transform(), spec.pose);
   auto& item = root.AddComponent<BonusItemScript>();
   item.myTypeIs = BonusItemType::Chicken;
@@ -104,7 +103,7 @@ BonusItemScript& BuildChicken(engine::Engine& e, const content::BonusItemSpec& s
   // Paced for a level: about a metre a second at 60 frames, turning round in under a second.
   item.MoveSpeed = 0.02f;
   item.RotateTowards = 4;
-  GameObject& body = Child(e, "Body", &root.transform());
+  GameObject& body = kit::Node(e, "Body", &root.transform());
   body.transform().SetLocalPosition({0, 0.45f, 0});
   body.transform().SetLocalScale({0.6f, 0.6f, 0.8f});
   body.AddComponent<engine::SphereCollider>();
@@ -112,9 +111,9 @@ BonusItemScript& BuildChicken(engine::Engine& e, const content::BonusItemSpec& s
   const engine::Color looks[] = {{0.95f, 0.95f, 0.9f, 1}, {0.6f, 0.35f, 0.15f, 1}, {0.2f, 0.2f, 0.2f, 1}};
   for (int i = 0; i < 3; ++i)
     item.AllSkinObjectsForChicken.emplace_back(
-        &render::CreatePrimitive(e, "Look " + std::to_string(i), &body.transform(), render::PrimitiveType::Sphere, {}, Vector3::one(), looks[i]));
+        &kit::Primitive(e, "Look " + std::to_string(i), &body.transform(), render::PrimitiveType::Sphere, {}, Vector3::one(), looks[i]));
   item.GoldSkinObjectForChicken =
-      &render::CreatePrimitive(e, "GoldLook", &body.transform(), render::PrimitiveType::Sphere, {}, Vector3::one(), {1, 0.8f, 0.1f, 1});
+      &kit::Primitive(e, "GoldLook", &body.transform(), render::PrimitiveType::Sphere, {}, Vector3::one(), {1, 0.8f, 0.1f, 1});
   item.SoundObjectTemplate = BonusSoundPrefab();
   item.HurtSounds = BonusHitSounds();
   if (spec.reward) AddRewardPicture(e, item, 1.6f);
@@ -137,24 +136,24 @@ const anim::AnimationLibrary& HostageAnimators(engine::Engine& e) {
 // The hostage at the end of the route: a figure of primitives whose bones (Hips, Legs, Spine,
 // LeftArm, RightArm) the two-layer animator poses. No colliders: arrows and aim pass him by.
 anim::Animator& BuildHostage(engine::Engine& e, const content::Pose& pose, Transform* parent) {
-  GameObject& root = Child(e, "Hostage", parent);
+  GameObject& root = kit::Node(e, "Hostage", parent);
   Place(root.transform(), pose);
   const engine::Color shirt{0.85f, 0.8f, 0.65f, 1}, trousers{0.3f, 0.3f, 0.35f, 1}, skin{0.93f, 0.75f, 0.6f, 1};
   using render::PrimitiveType;
-  GameObject& hips = Child(e, "Hips", &root.transform());
+  GameObject& hips = kit::Node(e, "Hips", &root.transform());
   hips.transform().SetLocalPosition({0, 0.95f, 0});
-  GameObject& legs = Child(e, "Legs", &hips.transform());
-  render::CreatePrimitive(e, "LegsShape", &legs.transform(), PrimitiveType::Capsule, {0, -0.45f, 0}, {0.32f, 0.45f, 0.25f}, trousers);
-  GameObject& spine = Child(e, "Spine", &hips.transform());
+  GameObject& legs = kit::Node(e, "Legs", &hips.transform());
+  kit::Primitive(e, "LegsShape", &legs.transform(), PrimitiveType::Capsule, {0, -0.45f, 0}, {0.32f, 0.45f, 0.25f}, trousers);
+  GameObject& spine = kit::Node(e, "Spine", &hips.transform());
   spine.transform().SetLocalPosition({0, 0.05f, 0});
-  render::CreatePrimitive(e, "Torso", &spine.transform(), PrimitiveType::Capsule, {0, 0.3f, 0}, {0.42f, 0.3f, 0.26f}, shirt);
-  render::CreatePrimitive(e, "Head", &spine.transform(), PrimitiveType::Sphere, {0, 0.78f, 0}, {0.26f, 0.26f, 0.26f}, skin);
+  kit::Primitive(e, "Torso", &spine.transform(), PrimitiveType::Capsule, {0, 0.3f, 0}, {0.42f, 0.3f, 0.26f}, shirt);
+  kit::Primitive(e, "Head", &spine.transform(), PrimitiveType::Sphere, {0, 0.78f, 0}, {0.26f, 0.26f, 0.26f}, skin);
   for (float side : {-1.0f, 1.0f}) {
-    GameObject& arm = Child(e, side < 0 ? "LeftArm" : "RightArm", &spine.transform());
+    GameObject& arm = kit::Node(e, side < 0 ? "LeftArm" : "RightArm", &spine.transform());
     arm.transform().SetLocalPosition({0.27f * side, 0.52f, 0});
-    render::CreatePrimitive(e, "Sleeve", &arm.transform(), PrimitiveType::Capsule, {0, -0.27f, 0}, {0.11f, 0.27f, 0.11f}, shirt);
+    kit::Primitive(e, "Sleeve", &arm.transform(), PrimitiveType::Capsule, {0, -0.27f, 0}, {0.11f, 0.27f, 0.11f}, shirt);
   }
-  return root.AddComponent<anim::Animator>(HostageAnimators(e).controller("Hostage"));
+  return kit::Animator(root, HostageAnimators(e), "Hostage");
 }
 
 }  // namespace
@@ -182,19 +181,19 @@ GameObject& BuildShape(engine::Engine& e, const content::Shape& s, Transform* pa
   return go;
 }
 
-GameObject& BuildMission(engine::Engine& e, const content::MissionSpec& spec, Transform* parent) {
+GameObject& BuildMission(engine::Engine& e, const content::Content& c, const content::MissionSpec& spec, Transform* parent) {
   GameObject& root = e.CreateGameObject(spec.name.empty() ? "Mission" : spec.name, parent);
   root.AddComponent<MissionDataHandler>();
   auto& data = root.AddComponent<LevelDataSet>();
-  GameObject& start = Child(e, "PlayerStartPosition", &root.transform());
+  GameObject& start = kit::Node(e, "PlayerStartPosition", &root.transform());
   Place(start.transform(), spec.playerStart);
   data.PlayerStartPosition = &start.transform();
 
-  GameObject& points = Child(e, "MovePoints", &root.transform());
+  GameObject& points = kit::Node(e, "MovePoints", &root.transform());
   std::vector<MovePointData*> pointData(spec.route.size(), nullptr);
   for (size_t i = 0; i < spec.route.size(); ++i) {
     const auto& rp = spec.route[i];
-    GameObject& p = Child(e, "Point " + std::to_string(i), &points.transform());
+    GameObject& p = kit::Node(e, "Point " + std::to_string(i), &points.transform());
     Place(p.transform(), rp.pose);
     if (rp.data) {
       auto& d = p.AddComponent<MovePointDataCustom>();
@@ -207,33 +206,28 @@ GameObject& BuildMission(engine::Engine& e, const content::MissionSpec& spec, Tr
   for (size_t i = 0; i + 1 < pointData.size(); ++i)
     if (pointData[i]) pointData[i]->NextPos = data.MovePoints[i + 1];
 
-  GameObject& enemies = Child(e, "Enemies", &root.transform());
+  GameObject& enemies = kit::Node(e, "Enemies", &root.transform());
   for (size_t i = 0; i < spec.enemies.size(); ++i) {
     const auto& es = spec.enemies[i];
-    GameObject& en = Child(e, "Enemy " + std::to_string(i) + " (" + ToString(es.kind) + ")", &enemies.transform());
-    Place(en.transform(), es.pose);
-    auto& placement = en.AddComponent<EnemyPlacement>();
-    placement.kind = es.kind;
-    placement.canSlowTime = es.canSlowTime;
-    placement.point = es.point;
-    en.SetActive(false);  // woken when the archer sets off towards its point
+    // Built whole and asleep: woken when the archer sets off towards its point.
+    GameObject& en = BuildEnemy(e, c.Enemy(es.kind), es, int(i), &enemies.transform()).gameObject();
     if (size_t(es.point) < pointData.size() && pointData[size_t(es.point)])
       pointData[size_t(es.point)]->Enemies.push_back(&en);
   }
   if (spec.flyingBoxPoint && spec.flyingDropPoint) {
-    GameObject& fb = Child(e, "FlyingBoxPoint", &root.transform());
+    GameObject& fb = kit::Node(e, "FlyingBoxPoint", &root.transform());
     fb.transform().SetLocalPosition(*spec.flyingBoxPoint);
-    GameObject& fd = Child(e, "FlyingDropPoint", &root.transform());
+    GameObject& fd = kit::Node(e, "FlyingDropPoint", &root.transform());
     fd.transform().SetLocalPosition(*spec.flyingDropPoint);
     data.FlyingBoxPoint = &fb.transform();
     data.FlyingDropPoint = &fd.transform();
   }
   if (spec.hostage) data.hostageAnimator = &BuildHostage(e, *spec.hostage, &root.transform());
-  GameObject& scenery = Child(e, "Scenery", &root.transform());
+  GameObject& scenery = kit::Node(e, "Scenery", &root.transform());
   for (const auto& s : spec.scenery) BuildShape(e, s, &scenery.transform(), false);
 
   // Props stand from the start: they wait to be shot whatever the archer's point.
-  GameObject& props = Child(e, "Props", &root.transform());
+  GameObject& props = kit::Node(e, "Props", &root.transform());
   for (const auto& x : spec.explosives) {
     props::ExplosiveSettings settings;
     settings.radius = x.radius;
@@ -252,7 +246,7 @@ GameObject& BuildMission(engine::Engine& e, const content::MissionSpec& spec, Tr
     props::BuildMoneyBox(e, &props.transform(), b.pose.position, b.pose.facing, b.shouldDestroy, b.destroyDelay);
 
   // Bonus items are woken with their point, as enemies are; a point's targets rise at random.
-  GameObject& bonus = Child(e, "BonusItems", &root.transform());
+  GameObject& bonus = kit::Node(e, "BonusItems", &root.transform());
   std::vector<RandomTargetActivator*> activators(spec.route.size(), nullptr);
   for (size_t i = 0; i < spec.targets.size(); ++i) {
     const auto& t = spec.targets[i];
@@ -261,7 +255,7 @@ GameObject& BuildMission(engine::Engine& e, const content::MissionSpec& spec, Tr
     if (!d) continue;
     RandomTargetActivator*& activator = activators[size_t(t.point)];
     if (!activator) {
-      GameObject& a = Child(e, "RandomTargetActivator " + std::to_string(t.point), &bonus.transform());
+      GameObject& a = kit::Node(e, "RandomTargetActivator " + std::to_string(t.point), &bonus.transform());
       activator = &a.AddComponent<RandomTargetActivator>();
       a.SetActive(false);
       d->Enemies.push_back(&a);
@@ -279,7 +273,7 @@ GameObject& BuildMission(engine::Engine& e, const content::MissionSpec& spec, Tr
     }
   }
 
-  GameObject& parkour = Child(e, "ParkourPoints", &root.transform());
+  GameObject& parkour = kit::Node(e, "ParkourPoints", &root.transform());
   for (const auto& p : spec.parkour) BuildParkourPoint(e, &parkour.transform(), p.position, p.size, p.type, p.view, p.timeChange);
   root.SetActive(false);
   return root;
@@ -318,9 +312,9 @@ void BuildAreaScene(engine::Engine& e, GameContext& ctx, MissionLevelTypes area)
   } else {
     handler = &handlerObject.AddComponent<LevelDataHandler>();
     for (const auto& m : spec.missions)
-      handler->MissionDatas.emplace_back(BuildMission(e, m, &handlerObject.transform()).GetComponent<LevelDataSet>());
+      handler->MissionDatas.emplace_back(BuildMission(e, ctx.content, m, &handlerObject.transform()).GetComponent<LevelDataSet>());
     for (const auto& m : spec.bonusMissions)
-      handler->BonusMissionDatas.emplace_back(BuildMission(e, m, &handlerObject.transform()).GetComponent<LevelDataSet>());
+      handler->BonusMissionDatas.emplace_back(BuildMission(e, ctx.content, m, &handlerObject.transform()).GetComponent<LevelDataSet>());
   }
   handler->myLevelArea = &levelArea;
   handler->EvnAmbience = ambienceObjects;

@@ -22,8 +22,9 @@ void GameContext::Install() {
   engine.Provide<engine::Resources>(&resources);
   for (const auto& [path, spec] : content.resources) {
     const content::MissionSpec* m = &spec;
-    resources.Register(path, engine::Prefab{path, [m](engine::Engine& e) -> engine::GameObject& {
-                                              return BuildMission(e, *m, nullptr);
+    const content::Content* c = &content;
+    resources.Register(path, engine::Prefab{path, [c, m](engine::Engine& e) -> engine::GameObject& {
+                                              return BuildMission(e, *c, *m, nullptr);
                                             }});
   }
   RegisterAll(engine, *this);

@@ -8,9 +8,9 @@
 #include "scenes/GameContext.h"
 #include "ui/MainMenu.h"
 #include "services/ads/CustomAdsScript.h"
-#include "services/ads/ServicesPrefab.h"
-#include "ui/LoadingScreen.h"
 #include "scenes/level/ControllerScene.h"
+#include "scenes/splash/LoadingScreenBuilder.h"
+#include "scenes/splash/ServicesPrefab.h"
 
 namespace scenes {
 
@@ -20,7 +20,7 @@ void BuildSplash(engine::Engine& e, GameContext& ctx) {
   engine::GameObject& root = e.CreateGameObject("GameRoot");
   root.AddComponent<DontDestroyObjectsHandler>();
   BrivexMediation::ServicesPrefab services = BrivexMediation::ServicesPrefab::Build(e, &root, &ctx.gameData);
-  LoadingScreen::Create(e);
+  BuildLoadingScreen(e);
   engine::GameObject& data = e.CreateGameObject("GameDataHandler");
   data.AddComponent<GameDataHandler>().gameDataScriptable = &ctx.gameData;
   GameStater& stater = e.CreateGameObject("GameStater").AddComponent<GameStater>();

@@ -28,7 +28,7 @@ mkdir -p "$work" "$artifacts" "$logs"
 # The shipped files a target reads, as extra seeds (copied, so the run never writes to content/).
 shipped() {
   case $1 in
-    fuzz_content) ls content/*.json content/areas/*.json content/resources/Levels/*.json content/animators/*.json ;;
+    fuzz_content) ls content/*.json content/areas/*.json content/resources/Levels/*.json content/animators/*.json content/layout/*.json ;;
     fuzz_services | fuzz_remote_values) ls content/services.json ;;
     fuzz_anim) ls content/animators/*.json ;;
   esac 2>/dev/null || true

@@ -1,10 +1,5 @@
 #include "ui/LoadingScreen.h"
 
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UIFactory.h"
-
 void LoadingScreen::Awake() {
   if (instance) return;
   instance = engine::Ref<LoadingScreen>(this);
@@ -29,15 +24,4 @@ void LoadingScreen::TurnOffLoadScreen() {
 bool LoadingScreen::IsShowing() const {
   auto* o = LoadScreenObject.get();
   return o && o->activeSelf();
-}
-
-LoadingScreen& LoadingScreen::Create(engine::Engine& engine) {
-  // Drawn above every other canvas of the game.
-  ui::Canvas& canvas = ui::CreateCanvas(engine, "LoadingScreen", 1000);
-  ui::Image& cover = ui::CreateImage(engine, "LoadScreenObject", canvas.gameObject(), {}, {1920, 1080});
-  cover.color = engine::Color{0.05f, 0.05f, 0.08f, 1};
-  cover.gameObject().SetActive(false);
-  LoadingScreen& s = canvas.gameObject().AddComponent<LoadingScreen>();
-  s.LoadScreenObject = &cover.gameObject();
-  return s;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The full-screen loading cover shown while scenes change. The first one created becomes
 // `instance` and keeps its object across every later scene load. The start-up, the main menu
-// and the level call SetActive to show or hide it after a delay of game time.
+// and the level call SetActive to show or hide it after a delay of game time. Its object is
+// built by scenes/splash/LoadingScreenBuilder.
 
 #include "platform/engine/Engine.h"
 
@@ -17,7 +18,4 @@ class LoadingScreen final : public engine::Component {
   void TurnOnLoadScreen();
   void TurnOffLoadScreen();
   bool IsShowing() const;
-
-  // A cover object with its canvas and full-screen image, hidden.
-  static LoadingScreen& Create(engine::Engine& engine);
 };

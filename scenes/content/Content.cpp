@@ -3,6 +3,8 @@
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/json/FieldReader.h"
 #include "platform/json/JsonInput.h"
+#include "scenes/content/ContentFiles.h"
+#include "scenes/content/Layout.h"
 
 #include <map>
 #include <cstdlib>
@@ -534,6 +536,7 @@ const GameAnimators kGameAnimators[] = {
     {"level.json", "the enemies, the win screen and the counters",
      {"Enemy", "Win Screen", "Multiplier Needle", "Chest", "Pulse", "Damage Flash"}},
     {"hostage.json", "the hostages of the missions", {"Hostage"}},
+    {"props.json", "the money boxes and the flying box", {"Money Box", "Flying Box"}},
 };
 
 // One animator file: it must load whole, since its controllers and clips are looked up by
@@ -717,12 +720,21 @@ Content Load(const std::string& folder, std::vector<ContentError>& errors) {
   }
   LoadResources(folder, c, errors);
   LoadAnimators(folder, errors);
+  LoadLayouts(folder, errors);
   return c;
+}
+
+bool ReadContentJson(const std::string& folder, const std::string& rel, json& out, std::vector<ContentError>& errors) {
+  return ReadJson(folder, rel, out, errors);
 }
 
 void LoadText(const std::string& rel, std::string_view text, Content& c, std::vector<ContentError>& errors) {
   if (rel.rfind("animators/", 0) == 0) {
     ApplyAnimator(rel, text, errors);
+    return;
+  }
+  if (rel.rfind("layout/", 0) == 0) {
+    ParseLayout(rel, text, errors);
     return;
   }
   json j;

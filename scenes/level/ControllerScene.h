@@ -1,9 +1,9 @@
 #pragma once
 // Builds the Controller scene that every level loads on top of its area scene: GameManager
 // with the HUD, pause, win, lose, new-area and offer panels, the flying box, the reward box and multiplier scroller,
-// the impact templates, the look-ahead, the haptics manager with its settings buttons, the
-// archer's rig, and the enemies of the area's missions dressed with their bodies, hit boxes,
-// ragdolls, guns and bullets.
+// the impact templates, the look-ahead, the haptics manager with its settings buttons and the
+// archer's rig. Each part is built by its own file of scenes/level/ (LevelParts.h lists them);
+// the enemies come with their missions, built from the enemy template (EnemyTemplate.h).
 
 #include "platform/engine/Engine.h"
 #include "scenes/player/PlayerRig.h"
@@ -11,7 +11,6 @@
 class GameManager;
 class WinScreenRewardsScript;
 class RewardsScrollerScript;
-class EnemyAi;
 class VibrationManager;
 class EnemyTargetChecker;
 class LayerAndTagCheckerManager;
@@ -20,7 +19,6 @@ class FlyingBoxScript;
 namespace scenes {
 
 class GameContext;
-class EnemyPlacement;
 
 // Handles to what the builder made, for tests and tools.
 struct ControllerSceneHandles {
@@ -37,12 +35,5 @@ struct ControllerSceneHandles {
 // Builds the scene into the engine; throws std::runtime_error when `ctx` is null, as the
 // level needs its saved data.
 ControllerSceneHandles BuildControllerScene(engine::Engine& e, GameContext* ctx);
-
-// Dresses one placed enemy with its body, head and body hit boxes, ragdoll, gun and bullet.
-// "heavy" survives one body hit.
-EnemyAi& DressEnemy(engine::Engine& e, EnemyPlacement& placement);
-
-// The enemy bullet template (fast, homing on the archer's bullet target).
-engine::Prefab EnemyBulletPrefab();
 
 }  // namespace scenes

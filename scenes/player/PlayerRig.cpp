@@ -31,9 +31,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
-#include "platform/render/Material.h"
-#include "platform/render/MeshFilter.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -42,12 +39,12 @@
 
 #include "scenes/GameContext.h"
 #include "scenes/content/Content.h"
+#include "scenes/kit/BuildKit.h"
 
 namespace scenes {
 
 using engine::Color;
 using engine::GameObject;
-using engine::Quaternion;
 using engine::Transform;
 using engine::Vector3;
 
@@ -71,25 +68,8 @@ const RigSounds& Sounds() {
   return sounds;
 }
 
-GameObject& Node(engine::Engine& e, const char* name, Transform* parent, Vector3 pos = {}, Vector3 euler = {}) {
-  GameObject& g = e.CreateGameObject(name, parent);
-  g.transform().SetLocalPosition(pos);
-  g.transform().SetLocalRotation(Quaternion::Euler(euler));
-  return g;
-}
-
-void Shape(engine::Engine& e, const char* name, Transform* parent, render::PrimitiveType mesh, Vector3 pos,
-           Vector3 scale, Color color) {
-  GameObject& g = Node(e, name, parent, pos);
-  g.transform().SetLocalScale(scale);
-  g.AddComponent<render::MeshFilter>(mesh);
-  auto material = std::make_shared<render::Material>(name);
-  material->SetColor("_Color", color);
-  g.AddComponent<render::MeshRenderer>(material);
-}
-
 GameObject& SoundObject(engine::Engine& e, const char* name, Transform* parent, audio::AudioClipPtr clip) {
-  GameObject& g = Node(e, name, parent);
+  GameObject& g = kit::Node(e, name, parent);
   auto& s = g.AddComponent<audio::AudioSource>(std::move(clip));
   s.playOnAwake = true;
   g.SetActive(false);
@@ -124,10 +104,10 @@ engine::Prefab ArrowTemplate(int index, const PlayerRigSettings& s) {
                           trail.time = 0.4f;
                           trail.startWidth = 0.03f;
                           script.trail = &trail;
-                          Shape(e, "Shaft", &a.transform(), render::PrimitiveType::Cylinder, {}, {0.02f, 0.4f, 0.02f},
+                          kit::Primitive(e, "Shaft", &a.transform(), render::PrimitiveType::Cylinder, {}, {0.02f, 0.4f, 0.02f},
                                 tint);
                           a.transform().Find("Shaft")->SetLocalEulerAngles({90, 0, 0});
-                          GameObject& follow = Node(e, "ArrowFollowPoint", &a.transform(), {0.35f, 0.3f, -1.6f});
+                          GameObject& follow = kit::Node(e, "ArrowFollowPoint", &a.transform(), {0.35f, 0.3f, -1.6f});
                           script.ArrowFollowPoint = &follow.transform();
                           return a;
                         }};
@@ -169,7 +149,7 @@ PlayerRig BuildPlayerRig(engine::Engine& e, Transform* parent, const PlayerRigSe
   rig.root = &root;
 
   // The managers live on an object that stays on for the whole level.
-  GameObject& managers = Node(e, "ControllerManager", &root.transform());
+  GameObject& managers = kit::Node(e, "ControllerManager", &root.transform());
   auto& controller = managers.AddComponent<ControllerManager>();
   auto& selector = managers.AddComponent<PlayerItemSelector>();
   auto& aim = managers.AddComponent<AimControllerManager>();
@@ -183,25 +163,25 @@ PlayerRig BuildPlayerRig(engine::Engine& e, Transform* parent, const PlayerRigSe
   rig.cameras = &cameras;
   rig.screenAim = &screenAim;
 
-  GameObject& inputObject = Node(e, "InputControlManager", &root.transform());
+  GameObject& inputObject = kit::Node(e, "InputControlManager", &root.transform());
   auto& input = inputObject.AddComponent<InputControlManager>();
   inputObject.SetActive(false);
   rig.input = &input;
 
   // The archer's root: the path agent's node, placed and switched on by SetupController.
-  GameObject& player = Node(e, "Player", &root.transform());
+  GameObject& player = kit::Node(e, "Player", &root.transform());
   rig.player = &player;
   auto& agent = player.AddComponent<nav::NavMeshAgent>();
   agent.speed = 4.0f;
   agent.acceleration = 12.0f;
   agent.angularSpeed = 540.0f;
   agent.stoppingDistance = 0.0f;
-  GameObject& lookAt = Node(e, "EnemyLookAtPos", &player.transform(), {0, 1.6f, 0});
-  GameObject& bulletTarget = Node(e, "EnemyBulletTargetPos", &player.transform(), {0, 1.3f, 0});
+  GameObject& lookAt = kit::Node(e, "EnemyLookAtPos", &player.transform(), {0, 1.6f, 0});
+  GameObject& bulletTarget = kit::Node(e, "EnemyBulletTargetPos", &player.transform(), {0, 1.3f, 0});
 
   // The parkour detector: on only while walking; a kinematic trigger so that the parkour
   // volumes (static triggers) report it.
-  GameObject& detector = Node(e, "ParkourDetector", &player.transform(), {0, 0.9f, 0});
+  GameObject& detector = kit::Node(e, "ParkourDetector", &player.transform(), {0, 0.9f, 0});
   detector.tag = PlayerParkourSystem::DetectorTag;
   detector.SetLayer(Layer::PlayerTrigger);
   auto& detectorBody = detector.AddComponent<engine::Rigidbody>();
@@ -218,27 +198,27 @@ PlayerRig BuildPlayerRig(engine::Engine& e, Transform* parent, const PlayerRigSe
 
   // The weapon camera's pivots at the shoulder; the aim target and the close camera place
   // turn with them, so the spine and the view follow the drags.
-  GameObject& yaw = Node(e, "WeaponYawPivot", &player.transform(), {0, 1.5f, 0});
-  GameObject& pitch = Node(e, "WeaponPitchPivot", &yaw.transform());
-  GameObject& aimTarget = Node(e, "AimTarget", &pitch.transform(), {0, 0, 30});
-  GameObject& closePos = Node(e, "CameraClosePos", &pitch.transform(), {0.55f, 0.25f, -2.2f});
-  GameObject& farPos = Node(e, "CameraFarPos", &player.transform(), {0, 2.8f, -4.8f}, {14, 0, 0});
-  GameObject& mainHolder = Node(e, "MainCameraPosHolder", &player.transform(), {0, 2.8f, -4.8f}, {14, 0, 0});
-  GameObject& camObject = Node(e, "PlayerCamera", &mainHolder.transform());
+  GameObject& yaw = kit::Node(e, "WeaponYawPivot", &player.transform(), {0, 1.5f, 0});
+  GameObject& pitch = kit::Node(e, "WeaponPitchPivot", &yaw.transform());
+  GameObject& aimTarget = kit::Node(e, "AimTarget", &pitch.transform(), {0, 0, 30});
+  GameObject& closePos = kit::Node(e, "CameraClosePos", &pitch.transform(), {0.55f, 0.25f, -2.2f});
+  GameObject& farPos = kit::Node(e, "CameraFarPos", &player.transform(), {0, 2.8f, -4.8f}, {14, 0, 0});
+  GameObject& mainHolder = kit::Node(e, "MainCameraPosHolder", &player.transform(), {0, 2.8f, -4.8f}, {14, 0, 0});
+  GameObject& camObject = kit::Node(e, "PlayerCamera", &mainHolder.transform());
   camObject.tag = "MainCamera";
   auto& camera = camObject.AddComponent<render::Camera>();
   camera.fieldOfView = 60;
   camObject.AddComponent<audio::AudioListener>();
   rig.camera = &camera;
-  GameObject& parkourHolder = Node(e, "ParkourCameraPosHolder", &player.transform(), {0, 2.8f, -4.8f}, {14, 0, 0});
-  GameObject& front = Node(e, "ParkourFrontPos", &player.transform(), {0, 1.6f, 4.5f}, {8, 180, 0});
-  GameObject& top = Node(e, "ParkourTopPos", &player.transform(), {0, 7, -1}, {75, 0, 0});
-  GameObject& mid = Node(e, "ParkourMidPos", &player.transform(), {4, 1.5f, 0}, {5, -90, 0});
-  GameObject& bottom = Node(e, "ParkourBottomPos", &player.transform(), {1.2f, 0.3f, 2.5f}, {-15, 205, 0});
-  GameObject& high = Node(e, "ParkourHighPos", &player.transform(), {0, 4.5f, -5.5f}, {30, 0, 0});
+  GameObject& parkourHolder = kit::Node(e, "ParkourCameraPosHolder", &player.transform(), {0, 2.8f, -4.8f}, {14, 0, 0});
+  GameObject& front = kit::Node(e, "ParkourFrontPos", &player.transform(), {0, 1.6f, 4.5f}, {8, 180, 0});
+  GameObject& top = kit::Node(e, "ParkourTopPos", &player.transform(), {0, 7, -1}, {75, 0, 0});
+  GameObject& mid = kit::Node(e, "ParkourMidPos", &player.transform(), {4, 1.5f, 0}, {5, -90, 0});
+  GameObject& bottom = kit::Node(e, "ParkourBottomPos", &player.transform(), {1.2f, 0.3f, 2.5f}, {-15, 205, 0});
+  GameObject& high = kit::Node(e, "ParkourHighPos", &player.transform(), {0, 4.5f, -5.5f}, {30, 0, 0});
 
   // The aim line, handed to the selected character's drawing hand by the item selector.
-  GameObject& lazerObject = Node(e, "AimLine", &player.transform());
+  GameObject& lazerObject = kit::Node(e, "AimLine", &player.transform());
   auto& lazer = lazerObject.AddComponent<ArrowLazerScript>();
   auto& lazerLine = lazerObject.AddComponent<render::LineRenderer>();
   lazerLine.SetPositionCount(2);
@@ -247,9 +227,9 @@ PlayerRig BuildPlayerRig(engine::Engine& e, Transform* parent, const PlayerRigSe
   lazer.mask = kAimRayMask;
   lazer.range = 100;
   lazer.inaccuracy = 0;
-  GameObject& lazerStart = Node(e, "LazerStartPos", &lazerObject.transform());
-  GameObject& lazerDefaultEnd = Node(e, "LazerStartPosDefaultEnd", &lazerStart.transform(), {0, 0, 100});
-  GameObject& lazerEnd = Node(e, "LazerEndShowObject", &player.transform());
+  GameObject& lazerStart = kit::Node(e, "LazerStartPos", &lazerObject.transform());
+  GameObject& lazerDefaultEnd = kit::Node(e, "LazerStartPosDefaultEnd", &lazerStart.transform(), {0, 0, 100});
+  GameObject& lazerEnd = kit::Node(e, "LazerEndShowObject", &player.transform());
   lazer.LazerStartPos = &lazerStart.transform();
   lazer.LazerStartPosDefaultEnd = &lazerDefaultEnd.transform();
   lazer.LazerEndShowObject = &lazerEnd;
@@ -259,49 +239,49 @@ PlayerRig BuildPlayerRig(engine::Engine& e, Transform* parent, const PlayerRigSe
   rig.lazer = &lazer;
 
   // One model per skin, bow and arrow, indexed as the item lists.
-  GameObject& characters = Node(e, "Characters", &player.transform());
+  GameObject& characters = kit::Node(e, "Characters", &player.transform());
   for (int i = 0; i < s.characters; ++i) {
-    GameObject& c = Node(e, ("Character " + std::to_string(i)).c_str(), &characters.transform());
+    GameObject& c = kit::Node(e, ("Character " + std::to_string(i)).c_str(), &characters.transform());
     auto& events = c.AddComponent<PlayerAnimatorEventsHandler>();
-    GameObject& hips = Node(e, "Hips", &c.transform(), {0, 1.0f, 0});
-    GameObject& spine = Node(e, "Spine", &hips.transform(), {0, 0.2f, 0});
+    GameObject& hips = kit::Node(e, "Hips", &c.transform(), {0, 1.0f, 0});
+    GameObject& spine = kit::Node(e, "Spine", &hips.transform(), {0, 0.2f, 0});
     Color skin = Color::Lerp(Color(0.2f, 0.45f, 0.2f), Color(0.6f, 0.2f, 0.5f), float(i) / 6.0f);
-    Shape(e, "Body", &spine.transform(), render::PrimitiveType::Capsule, {0, 0.1f, 0}, {0.45f, 0.5f, 0.3f}, skin);
-    Shape(e, "Head", &spine.transform(), render::PrimitiveType::Sphere, {0, 0.65f, 0}, {0.25f, 0.25f, 0.25f}, skin);
-    GameObject& bowHand = Node(e, "BowPointInHand", &spine.transform(), {-0.05f, 0.3f, 0.62f});
-    GameObject& arrowHand = Node(e, "ArrowPointInHand", &spine.transform(), {0, 0.3f, 0.3f});
+    kit::Primitive(e, "Body", &spine.transform(), render::PrimitiveType::Capsule, {0, 0.1f, 0}, {0.45f, 0.5f, 0.3f}, skin);
+    kit::Primitive(e, "Head", &spine.transform(), render::PrimitiveType::Sphere, {0, 0.65f, 0}, {0.25f, 0.25f, 0.25f}, skin);
+    GameObject& bowHand = kit::Node(e, "BowPointInHand", &spine.transform(), {-0.05f, 0.3f, 0.62f});
+    GameObject& arrowHand = kit::Node(e, "ArrowPointInHand", &spine.transform(), {0, 0.3f, 0.3f});
     arrowHand.SetActive(false);
     events.spine = &spine.transform();
     events.bowPointInHand = &bowHand.transform();
     events.arrowPointInHand = &arrowHand.transform();
     events.BowDrawAudio = &SoundObject(e, "BowDrawAudio", &c.transform(), sounds.draw);
     events.BowShootAudio = &SoundObject(e, "BowShootAudio", &c.transform(), sounds.shoot);
-    events.animator = &c.AddComponent<anim::Animator>(animators.controller("Archer"));
+    events.animator = &kit::Animator(c, animators, "Archer");
     selector.playerCharacters.emplace_back(&events);
     c.SetActive(false);
   }
-  GameObject& bows = Node(e, "Bows", &player.transform());
+  GameObject& bows = kit::Node(e, "Bows", &player.transform());
   for (int i = 0; i < s.bows; ++i) {
-    GameObject& b = Node(e, ("Bow " + std::to_string(i)).c_str(), &bows.transform());
+    GameObject& b = kit::Node(e, ("Bow " + std::to_string(i)).c_str(), &bows.transform());
     auto& string = b.AddComponent<BowStringScript>();
     auto& line = b.AddComponent<render::LineRenderer>();
     line.SetPositionCount(3);
     string.myLineRenderer = &line;
     string.StringWirth = 0.01f;
-    string.TopStringHookPos = &Node(e, "TopStringHookPos", &b.transform(), {0, 0.6f, -0.08f}).transform();
-    string.MidStringDrawPos = &Node(e, "MidStringDrawPos", &b.transform(), {0, 0, -0.08f}).transform();
-    string.BottomStringHookPos = &Node(e, "BottomStringHookPos", &b.transform(), {0, -0.6f, -0.08f}).transform();
+    string.TopStringHookPos = &kit::Node(e, "TopStringHookPos", &b.transform(), {0, 0.6f, -0.08f}).transform();
+    string.MidStringDrawPos = &kit::Node(e, "MidStringDrawPos", &b.transform(), {0, 0, -0.08f}).transform();
+    string.BottomStringHookPos = &kit::Node(e, "BottomStringHookPos", &b.transform(), {0, -0.6f, -0.08f}).transform();
     Color wood = Color::Lerp(Color(0.5f, 0.3f, 0.1f), Color(0.2f, 0.2f, 0.25f), float(i) / 5.0f);
-    Shape(e, "Limbs", &b.transform(), render::PrimitiveType::Cube, {}, {0.04f, 1.2f, 0.06f}, wood);
-    auto& rigged = b.AddComponent<anim::Animator>(animators.controller("Bow"));
+    kit::Primitive(e, "Limbs", &b.transform(), render::PrimitiveType::Cube, {}, {0.04f, 1.2f, 0.06f}, wood);
+    auto& rigged = kit::Animator(b, animators, "Bow");
     selector.AllBowsInHand.emplace_back(&string);
     selector.AllBowsRiggsInHand.emplace_back(&rigged);
     b.SetActive(false);
   }
-  GameObject& arrowsInHand = Node(e, "ArrowsInHand", &player.transform());
+  GameObject& arrowsInHand = kit::Node(e, "ArrowsInHand", &player.transform());
   for (int i = 0; i < s.arrows; ++i) {
-    GameObject& a = Node(e, ("Arrow In Hand " + std::to_string(i)).c_str(), &arrowsInHand.transform());
-    Shape(e, "Shaft", &a.transform(), render::PrimitiveType::Cylinder, {0, 0, 0.2f}, {0.02f, 0.4f, 0.02f},
+    GameObject& a = kit::Node(e, ("Arrow In Hand " + std::to_string(i)).c_str(), &arrowsInHand.transform());
+    kit::Primitive(e, "Shaft", &a.transform(), render::PrimitiveType::Cylinder, {0, 0, 0.2f}, {0.02f, 0.4f, 0.02f},
           Color(0.9f, 0.8f, 0.5f));
     a.transform().Find("Shaft")->SetLocalEulerAngles({90, 0, 0});
     a.SetActive(false);
@@ -325,7 +305,7 @@ PlayerRig BuildPlayerRig(engine::Engine& e, Transform* parent, const PlayerRigSe
     markerImage->raycastTarget = false;
     aimEffect->gameObject().SetActive(false);
   } else {
-    marker = &Node(e, "ArrowAimObject", &managers.transform());
+    marker = &kit::Node(e, "ArrowAimObject", &managers.transform());
   }
   marker->SetActive(false);
   screenAim.ArrowAimObject = marker;

@@ -18,7 +18,7 @@
 #include "services/ads/AdsManager.h"
 #include "services/ads/CustomAdsScript.h"
 #include "services/ads/MaxManager.h"
-#include "services/ads/ServicesPrefab.h"
+#include "scenes/splash/ServicesPrefab.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/startup/InternetChecker.h"
 #include "services/startup/SDKManager.h"

@@ -147,6 +147,60 @@ INSTANTIATE_TEST_SUITE_P(
                      c.Write("animators/level.json", j.dump(1));
                    },
                    "animators/level.json", "controllers", "'Enemy'"},
+        BadContent{"LayoutMissing", [](const ContentCopy& c) { fs::remove(c.dir() / "layout/level.json"); },
+                   "layout/level.json", "(file)", "missing"},
+        BadContent{"LayoutCutOff", [](const ContentCopy& c) { c.Write("layout/level.json", "{ \"elements\": {"); },
+                   "layout/level.json", "(file)", "not valid JSON"},
+        BadContent{"LayoutKeyWithNoName", [](const ContentCopy& c) { c.Write("layout/level.json", R"({"": 9})"); },
+                   "layout/level.json", "\"\"", "not a field"},
+        BadContent{"LayoutWithoutElements", [](const ContentCopy& c) { c.Write("layout/level.json", "{}"); },
+                   "layout/level.json", "elements", "is required"},
+        BadContent{"LayoutPositionOfOneNumber",
+                   [](const ContentCopy& c) { c.SetRaw("layout/level.json", "/elements/BtnWinNext/position", "[250]"); },
+                   "layout/level.json", "elements.BtnWinNext.position", "two numbers"},
+        BadContent{"LayoutPositionBeyondADouble",
+                   [](const ContentCopy& c) { c.SetRaw("layout/level.json", "/elements/BtnWinNext/position", "[1e999, 0]"); },
+                   "layout/level.json", "elements.BtnWinNext.position", "1e999"},
+        BadContent{"LayoutNegativeSize",
+                   [](const ContentCopy& c) { c.SetRaw("layout/level.json", "/elements/JungleImg/size", "[-600, 340]"); },
+                   "layout/level.json", "elements.JungleImg.size", "from 0"},
+        BadContent{"LayoutLabelNotAText",
+                   [](const ContentCopy& c) { c.SetRaw("layout/level.json", "/elements/BtnLoseNext/label", "7"); },
+                   "layout/level.json", "elements.BtnLoseNext.label", "must be a text"},
+        BadContent{"LayoutElementWithoutPosition",
+                   [](const ContentCopy& c) { c.SetRaw("layout/level.json", "/elements/WinTitle", R"({"label": "WON"})"); },
+                   "layout/level.json", "elements.WinTitle.position", "is required"},
+        BadContent{"LayoutElementOfAnUnknownField",
+                   [](const ContentCopy& c) { c.SetRaw("layout/level.json", "/elements/WinTitle/colour", "\"red\""); },
+                   "layout/level.json", "elements.WinTitle.colour", "not a field"},
+        BadContent{"LayoutLosesAButton",
+                   [](const ContentCopy& c) {
+                     json j = json::parse(std::ifstream(c.dir() / "layout/level.json"));
+                     j["elements"].erase("BtnWinNext");
+                     c.Write("layout/level.json", j.dump(1));
+                   },
+                   "layout/level.json", "elements.BtnWinNext", "is missing"},
+        BadContent{"LayoutMisspellsAButton",
+                   [](const ContentCopy& c) {
+                     json j = json::parse(std::ifstream(c.dir() / "layout/level.json"));
+                     j["elements"]["BtnWinNxet"] = j["elements"]["BtnWinNext"];
+                     j["elements"].erase("BtnWinNext");
+                     c.Write("layout/level.json", j.dump(1));
+                   },
+                   "layout/level.json", "elements.BtnWinNxet", "not an element the game places"},
+        BadContent{"PropsAnimatorMissing", [](const ContentCopy& c) { fs::remove(c.dir() / "animators/props.json"); },
+                   "animators/props.json", "(file)", "missing"},
+        BadContent{"PropsWithoutFlyingBoxController",
+                   [](const ContentCopy& c) {
+                     json j = json::parse(std::ifstream(c.dir() / "animators/props.json"));
+                     for (auto& k : j["controllers"])
+                       if (k["name"] == "Flying Box") k["name"] = "Crate";
+                     c.Write("animators/props.json", j.dump(1));
+                   },
+                   "animators/props.json", "controllers", "'Flying Box'"},
+        BadContent{"PropsChestOpeningWithoutClip",
+                   [](const ContentCopy& c) { c.SetRaw("animators/props.json", "/controllers/0/layers/0/states/1/clip", "\"Chest Swing\""); },
+                   "animators/props.json", "controllers[0].layers[0].states[1].clip", "Chest Swing"},
         BadContent{"AreaLinkedOutside",
                    [](const ContentCopy& c) {
                      fs::copy_file(c.dir() / "areas/jungle.json", c.outside() / "jungle.json");

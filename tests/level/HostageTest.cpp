@@ -82,7 +82,7 @@ TEST(Hostage, EveryShippedHostageHasABodyAndTwoLayers) {
   for (auto& [path, m] : shipped.resources) missions.push_back(&m);
   int hostages = 0;
   for (const content::MissionSpec* m : missions) {
-    engine::GameObject& root = scenes::BuildMission(h.engine(), *m, nullptr);
+    engine::GameObject& root = scenes::BuildMission(h.engine(), shipped, *m, nullptr);
     anim::Animator* a = root.GetComponent<LevelDataSet>()->GetHostageAnimator();
     if (!m->hostage) {
       EXPECT_EQ(a, nullptr) << m->name;

@@ -1,5 +1,7 @@
 #include "tests/player/PlayerLevel.h"
 
+#include "tests/support/GameHarness.h"
+
 #include "core/PhysicsLayers.h"
 #include "game/actors/EnemyAi.h"
 #include "game/actors/EnemyHitBox.h"
@@ -71,7 +73,7 @@ PlayerLevel::PlayerLevel(const content::MissionSpec& spec, scenes::PlayerRigSett
 
   engine::GameObject& handlerObject = en.CreateGameObject("LevelDataHandler");
   auto& handler = handlerObject.AddComponent<TestLevelHandler>();
-  engine::GameObject& missionObject = scenes::BuildMission(en, spec, &handlerObject.transform());
+  engine::GameObject& missionObject = scenes::BuildMission(en, testing_support::GameHarness::ShippedContent(), spec, &handlerObject.transform());
   mission = missionObject.GetComponent<LevelDataSet>();
   handler.MissionDatas.emplace_back(mission);
   handler.CurrentMissionData = mission;

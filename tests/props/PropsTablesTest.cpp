@@ -10,7 +10,7 @@
 #include "game/actors/EnemyAi.h"
 #include "game/actors/props/ExplosiveScript.h"
 #include "game/actors/props/MoneyBoxScript.h"
-#include "game/actors/props/PropPrefabs.h"
+#include "scenes/props/PropPrefabs.h"
 #include "game/actors/props/TrapScript.h"
 #include "game/actors/props/TrapScriptHelper.h"
 #include "game/flow/LevelAds.h"

@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include "game/actors/EnemyAi.h"
+#include "game/actors/EnemyHitBox.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/LevelDataHandler.h"
 #include "game/flow/MovePointData.h"
+#include "platform/anim/Animator.h"
 #include "platform/nav/NavMesh.h"
 #include "scenes/AreaScene.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/Harness.h"
 
 using testing_support::GameHarness;
 
@@ -87,6 +92,56 @@ INSTANTIATE_TEST_SUITE_P(Scenes, EveryAreaMission, ::testing::ValuesIn(EveryMiss
   return std::string(ToString(info.param.area)) + (info.param.bonus ? "Bonus" : "Mission") + std::to_string(info.param.number);
 });
 
+// Every mission comes with its enemies whole (body, hit boxes, gun, animator), built from the
+// enemy template by the mission builder alone: no Controller scene, no GameManager.
+TEST(Scenes, EveryShippedMissionBuildsItsEnemiesWholeWithoutTheControllerScene) {
+  testing_support::Harness h;
+  const content::Content& shipped = GameHarness::ShippedContent();
+  std::vector<const content::MissionSpec*> missions;
+  for (const content::AreaSpec& a : shipped.areas) {
+    for (auto& m : a.missions) missions.push_back(&m);
+    for (auto& m : a.bonusMissions) missions.push_back(&m);
+  }
+  for (auto& [path, m] : shipped.resources) missions.push_back(&m);
+  size_t enemies = 0;
+  for (const content::MissionSpec* m : missions) {
+    LevelDataSet& data = *scenes::BuildMission(h.engine(), shipped, *m, nullptr).GetComponent<LevelDataSet>();
+    std::vector<EnemyAi*> built;
+    data.gameObject().GetComponentsInChildren(built, true);
+    ASSERT_EQ(built.size(), m->enemies.size()) << m->name;
+    for (size_t i = 0; i < built.size(); ++i) {
+      const content::EnemySpec& spec = m->enemies[i];
+      EnemyAi& ai = *built[i];
+      SCOPED_TRACE(m->name + " enemy " + std::to_string(i));
+      EXPECT_EQ(ai.gameObject().name, "Enemy " + std::to_string(i) + " (" + ToString(spec.kind) + ")");
+      EXPECT_FALSE(ai.gameObject().activeSelf()) << "an enemy sleeps until its point wakes it";
+      EXPECT_LT(engine::Vector3::Distance(ai.transform().position(), spec.pose.position), 1e-4f);
+      EXPECT_EQ(ai.Is2HitEnemy, spec.kind == EnemyKind::Heavy);
+      EXPECT_EQ(ai.CanSlowTime, spec.canSlowTime);
+      ASSERT_EQ(ai.myBodyPartsHitBoxs.size(), 3u);
+      int heads = 0;
+      for (auto& box : ai.myBodyPartsHitBoxs) heads += box->IsHead ? 1 : 0;
+      EXPECT_EQ(heads, 1);
+      ASSERT_TRUE(ai.myAnimator);
+      EXPECT_NE(ai.myAnimator->runtimeAnimatorController(), nullptr);
+      EXPECT_TRUE(ai.EnemyGunSettings.BulletSpwanPoint);
+      EXPECT_TRUE(ai.EnemyGunSettings.MuzzleFlashPoint);
+      // Its route point wakes it.
+      if (size_t(spec.point) < data.MovePoints.size()) {
+        auto* point = data.MovePoints[size_t(spec.point)]->gameObject().GetComponent<MovePointData>();
+        ASSERT_NE(point, nullptr);
+        bool listed = false;
+        for (auto& en : point->Enemies) listed = listed || en.get() == &ai.gameObject();
+        EXPECT_TRUE(listed);
+      }
+    }
+    enemies += built.size();
+  }
+  EXPECT_GT(enemies, 0u) << "the shipped missions place enemies";
+  EXPECT_FALSE(GameManager::instance);
+  EXPECT_FALSE(h.engine().IsSceneLoaded(int(SceneNames::Controller)));
+}
+
 TEST(Scenes, FirstSceneCreatesTheSaveThenTheLevelOpensItsArea) {
   GameHarness h;
   h.Boot();
@@ -128,7 +183,7 @@ TEST(Scenes, TestingModeIgnoresTheSavedLevel) {
   engine::GameObject& go = h.engine().CreateGameObject("Handler");
   auto& handler = go.AddComponent<LevelDataHandler>();
   for (const auto& m : area.missions)
-    handler.MissionDatas.emplace_back(scenes::BuildMission(h.engine(), m, &go.transform()).GetComponent<LevelDataSet>());
+    handler.MissionDatas.emplace_back(scenes::BuildMission(h.engine(), GameHarness::ShippedContent(), m, &go.transform()).GetComponent<LevelDataSet>());
   handler.missionDataScriptable = &h.missions();
   handler.IsTestingMode = true;
   handler.TestingIndex = 1;

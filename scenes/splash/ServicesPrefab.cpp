@@ -1,4 +1,4 @@
-#include "services/ads/ServicesPrefab.h"
+#include "scenes/splash/ServicesPrefab.h"
 
 #include "platform/sdk/AdNetworks.h"
 #include "platform/sdk/Services.h"

@@ -1,7 +1,6 @@
-#include "game/actors/props/PropPrefabs.h"
+#include "scenes/props/PropPrefabs.h"
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "game/actors/AutoDisablerOrDestroyer.h"
@@ -19,9 +18,13 @@
 #include "platform/render/Primitive.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
+#include "scenes/GameContext.h"
+#include "scenes/content/Content.h"
+#include "scenes/kit/BuildKit.h"
 
 namespace props {
 
+namespace kit = scenes::kit;
 using engine::Color;
 using engine::GameObject;
 using engine::Quaternion;
@@ -30,51 +33,16 @@ using engine::Vector3;
 
 namespace {
 
-// The chest's lid opening and the flying box's slow spin.
-constexpr const char* kPropAnimators = R"json({
-  "clips": [
-    { "name": "Chest Closed", "length": 1.0, "loop": true },
-    { "name": "Chest Open", "length": 0.6,
-      "tracks": [ { "path": "Lid", "rotation": [[0, 0, 0, 0], [0.6, -70, 0, 0]] } ] },
-    { "name": "Chest Opened", "length": 1.0, "loop": true,
-      "tracks": [ { "path": "Lid", "rotation": [[0, -70, 0, 0], [1.0, -70, 0, 0]] } ] },
-    { "name": "Box Spin", "length": 4.0, "loop": true,
-      "tracks": [ { "path": "Crate", "rotation": [[0, 0, 0, 0], [2.0, 0, 180, 0], [4.0, 0, 360, 0]] } ] }
-  ],
-  "controllers": [
-    { "name": "Money Box",
-      "parameters": [ { "name": "Hit", "type": "trigger" } ],
-      "layers": [ { "name": "Base Layer", "defaultState": "Closed",
-        "states": [ { "name": "Closed", "clip": "Chest Closed" }, { "name": "Open", "clip": "Chest Open" },
-                    { "name": "Opened", "clip": "Chest Opened" } ],
-        "transitions": [ { "from": "Closed", "to": "Open", "conditions": [ { "parameter": "Hit" } ] },
-                         { "from": "Open", "to": "Opened", "exitTime": 1.0 } ] } ] },
-    { "name": "Flying Box",
-      "layers": [ { "name": "Base Layer", "states": [ { "name": "Spin", "clip": "Box Spin" } ] } ] }
-  ]
-})json";
-
-const anim::AnimationLibrary& PropAnimators() {
-  static const anim::AnimationLibrary library = [] {
-    anim::AnimationLibrary lib;
-    anim::LoadResult r = lib.LoadText(kPropAnimators, "prop animators");
-    if (!r) throw std::runtime_error(r.error);
-    return lib;
-  }();
-  return library;
+// The chest's lid opening and the flying box's slow spin (animators/props.json of the game's
+// content folder), loaded once per folder.
+const anim::AnimationLibrary& PropAnimators(engine::Engine& e) {
+  return content::Animators(scenes::ContentFolderOf(e), "props.json");
 }
-
-GameObject& Node(engine::Engine& e, const std::string& name, Transform* parent, Vector3 local = {}) {
-  GameObject& go = e.CreateGameObject(name, parent);
-  go.transform().SetLocalPosition(local);
-  return go;
-}
-
 
 // A piece that rides along kinematic, with its collider off, until something throws it.
 engine::Rigidbody& Piece(engine::Engine& e, const std::string& name, Transform* parent, Vector3 local, Vector3 scale,
                          Color color) {
-  GameObject& go = render::CreatePrimitive(e, name, parent, render::PrimitiveType::Cube, local, scale, color);
+  GameObject& go = kit::Primitive(e, name, parent, render::PrimitiveType::Cube, local, scale, color);
   go.AddComponent<engine::BoxCollider>().SetEnabled(false);
   auto& body = go.AddComponent<engine::Rigidbody>();
   body.SetIsKinematic(true);
@@ -85,7 +53,7 @@ engine::Rigidbody& Piece(engine::Engine& e, const std::string& name, Transform* 
 }  // namespace
 
 ExplosiveScript& BuildExplosive(engine::Engine& e, Transform* parent, Vector3 position, const ExplosiveSettings& s) {
-  GameObject& root = Node(e, "Explosive", parent, position);
+  GameObject& root = kit::Node(e, "Explosive", parent, position);
   if (s.onExplosiveLayer) root.SetLayer(Layer::Explosive);
   auto& box = root.AddComponent<engine::BoxCollider>();
   box.SetSize({0.8f, 1.2f, 0.8f});
@@ -96,7 +64,7 @@ ExplosiveScript& BuildExplosive(engine::Engine& e, Transform* parent, Vector3 po
   x.ExplosionForceUpwards = s.upwards;
   x.CanSlowTime = s.canSlowTime;
   x.layer = s.blastLayerMask;
-  GameObject& barrel = render::CreatePrimitive(e, "Barrel", &root.transform(), render::PrimitiveType::Cylinder, {0, 0.6f, 0},
+  GameObject& barrel = kit::Primitive(e, "Barrel", &root.transform(), render::PrimitiveType::Cylinder, {0, 0.6f, 0},
                             {0.8f, 0.6f, 0.8f}, {0.75f, 0.1f, 0.05f, 1});
   x.barrelRenderers.emplace_back(barrel.GetComponent<render::MeshRenderer>());
   x.burntTexture = "BurntBarrel";
@@ -107,7 +75,7 @@ ExplosiveScript& BuildExplosive(engine::Engine& e, Transform* parent, Vector3 po
              .gameObject());
   x.BrokenPartsShouldDestroy = true;
   x.TimeDelayBrokenPartsShouldDestroy = 3;
-  GameObject& fx = render::CreatePrimitive(e, "ExplosionFX", &root.transform(), render::PrimitiveType::Sphere, {0, 0.6f, 0},
+  GameObject& fx = kit::Primitive(e, "ExplosionFX", &root.transform(), render::PrimitiveType::Sphere, {0, 0.6f, 0},
                         Vector3::one() * s.radius * 0.5f, {1, 0.6f, 0.1f, 1});
   auto& fxOff = fx.AddComponent<AutoDisablerOrDestroyer>();
   fxOff.IsToDestroy = true;
@@ -122,7 +90,7 @@ ExplosiveScript& BuildExplosive(engine::Engine& e, Transform* parent, Vector3 po
 
 TrapScript& BuildTrap(engine::Engine& e, Transform* parent, Vector3 position, float height,
                       const std::vector<TrapSupport>& supports) {
-  GameObject& root = Node(e, "Trap", parent, position);
+  GameObject& root = kit::Node(e, "Trap", parent, position);
   auto& trap = root.AddComponent<TrapScript>();
   std::vector<TrapSupport> posts = supports;
   if (posts.empty())
@@ -133,10 +101,10 @@ TrapScript& BuildTrap(engine::Engine& e, Transform* parent, Vector3 position, fl
     support.SetSize(posts[i].size);
     support.SetCenter(posts[i].center);
     trap.myBoxColliders.emplace_back(&support);
-    render::CreatePrimitive(e, "Support " + std::to_string(i), &root.transform(), render::PrimitiveType::Cube, posts[i].center,
+    kit::Primitive(e, "Support " + std::to_string(i), &root.transform(), render::PrimitiveType::Cube, posts[i].center,
          posts[i].size, {0.45f, 0.3f, 0.15f, 1});
   }
-  GameObject& block = render::CreatePrimitive(e, "TrapObject", &root.transform(), render::PrimitiveType::Cube, {0, height + 0.4f, 0},
+  GameObject& block = kit::Primitive(e, "TrapObject", &root.transform(), render::PrimitiveType::Cube, {0, height + 0.4f, 0},
                            {2.6f, 0.8f, 1.2f}, {0.35f, 0.35f, 0.38f, 1});
   block.AddComponent<engine::BoxCollider>().SetEnabled(false);
   auto& body = block.AddComponent<engine::Rigidbody>();
@@ -151,18 +119,18 @@ TrapScript& BuildTrap(engine::Engine& e, Transform* parent, Vector3 position, fl
 
 MoneyBoxScript& BuildMoneyBox(engine::Engine& e, Transform* parent, Vector3 position, float facing,
                               bool shouldDestroy, float destroyDelay) {
-  GameObject& root = Node(e, "MoneyBox", parent, position);
+  GameObject& root = kit::Node(e, "MoneyBox", parent, position);
   root.transform().SetLocalRotation(Quaternion::Euler(0, facing, 0));
   auto& box = root.AddComponent<engine::BoxCollider>();
   box.SetSize({1.0f, 0.8f, 0.7f});
   box.SetCenter({0, 0.4f, 0});
   auto& chest = root.AddComponent<MoneyBoxScript>();
-  render::CreatePrimitive(e, "Chest", &root.transform(), render::PrimitiveType::Cube, {0, 0.3f, 0}, {1.0f, 0.6f, 0.7f},
+  kit::Primitive(e, "Chest", &root.transform(), render::PrimitiveType::Cube, {0, 0.3f, 0}, {1.0f, 0.6f, 0.7f},
        {0.55f, 0.35f, 0.1f, 1});
-  GameObject& lid = Node(e, "Lid", &root.transform(), {0, 0.6f, -0.35f});
-  render::CreatePrimitive(e, "LidMesh", &lid.transform(), render::PrimitiveType::Cube, {0, 0.1f, 0.35f}, {1.0f, 0.2f, 0.7f},
+  GameObject& lid = kit::Node(e, "Lid", &root.transform(), {0, 0.6f, -0.35f});
+  kit::Primitive(e, "LidMesh", &lid.transform(), render::PrimitiveType::Cube, {0, 0.1f, 0.35f}, {1.0f, 0.2f, 0.7f},
        {0.85f, 0.65f, 0.1f, 1});
-  chest.ChestBoxAnim = &root.AddComponent<anim::Animator>(PropAnimators().controller("Money Box"));
+  chest.ChestBoxAnim = &kit::Animator(root, PropAnimators(e), "Money Box");
   chest.ShouldDestroy = shouldDestroy;
   chest.DestroyDelay = destroyDelay;
   auto& outline = root.AddComponent<render::Outline>();
@@ -172,17 +140,17 @@ MoneyBoxScript& BuildMoneyBox(engine::Engine& e, Transform* parent, Vector3 posi
 }
 
 FlyingBoxScript& BuildFlyingBox(engine::Engine& e, Transform* parent) {
-  GameObject& root = Node(e, "FlyingBoxSystem", parent);
+  GameObject& root = kit::Node(e, "FlyingBoxSystem", parent);
   auto& fly = root.AddComponent<FlyingBoxScript>();
-  GameObject& box = Node(e, "FlyingBox", &root.transform());
+  GameObject& box = kit::Node(e, "FlyingBox", &root.transform());
   box.tag = "FlyingBox";
   auto& collider = box.AddComponent<engine::BoxCollider>();
   collider.SetSize({1.2f, 1.2f, 1.2f});
   fly.FlyingBox = &box;
   fly.FlyingBoxCollders.emplace_back(&collider);
-  GameObject& crate = Node(e, "Crate", &box.transform());
+  GameObject& crate = kit::Node(e, "Crate", &box.transform());
   const Color glow{0.2f, 0.9f, 1, 1};
-  GameObject& shell = render::CreatePrimitive(e, "Shell", &crate.transform(), render::PrimitiveType::Cube, {}, {1, 1, 1}, glow);
+  GameObject& shell = kit::Primitive(e, "Shell", &crate.transform(), render::PrimitiveType::Cube, {}, {1, 1, 1}, glow);
   shell.GetComponent<render::MeshRenderer>()->material().EnableKeyword("_EMISSION");
   fly.FlyingBoxMat.emplace_back(shell.GetComponent<render::MeshRenderer>());
   for (int i = 0; i < 4; ++i) {
@@ -190,9 +158,9 @@ FlyingBoxScript& BuildFlyingBox(engine::Engine& e, Transform* parent) {
     fly.FlyingBoxParts.emplace_back(
         &Piece(e, "BoxPart " + std::to_string(i), &crate.transform(), {x, y, 0}, {0.5f, 0.5f, 1.0f}, glow));
   }
-  fly.FlyingBoxAnimator = &box.AddComponent<anim::Animator>(PropAnimators().controller("Flying Box"));
-  fly.ExplotionPoint = &Node(e, "ExplotionPoint", &box.transform(), {0, -0.3f, 0}).transform();
-  fly.FlyingDrop = &Node(e, "FlyingDrop", &root.transform());
+  fly.FlyingBoxAnimator = &kit::Animator(box, PropAnimators(e), "Flying Box");
+  fly.ExplotionPoint = &kit::Node(e, "ExplotionPoint", &box.transform(), {0, -0.3f, 0}).transform();
+  fly.FlyingDrop = &kit::Node(e, "FlyingDrop", &root.transform());
   root.SetActive(false);
   return fly;
 }
