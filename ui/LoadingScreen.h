@@ -4,10 +4,11 @@
 // and the level call SetActive to show or hide it after a delay of game time.
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/PerEngine.h"
 
 class LoadingScreen final : public engine::Component {
  public:
-  static inline engine::Ref<LoadingScreen> instance;
+  static inline engine::PerEngine<engine::Ref<LoadingScreen>> instance;
 
   engine::Ref<engine::GameObject> LoadScreenObject;
 

@@ -13,6 +13,7 @@
 
 #include "core/Enums.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/PerEngine.h"
 #include "services/ads/AdsEnums.h"
 #include "services/startup/AdsStartupSteps.h"
 
@@ -25,8 +26,8 @@ class RandomAdsScript;
 
 class AdsManager : public engine::Component {
  public:
-  static inline bool IsSplashAdShown = false;
-  static inline bool IsAdShowing = false;
+  static inline engine::PerEngine<bool> IsSplashAdShown{false};
+  static inline engine::PerEngine<bool> IsAdShowing{false};
 
   bool DeviceAbove2GB = true;  // use MAX only above 2048 MB
   engine::Ref<SDKManager> sDKManager;

@@ -115,7 +115,7 @@ TEST_P(FirstLaunch, StartCoolDownAndNoStartUpAd) {
   // The first launch finishes the step at once, a later one a second of play after the request
   // (the game stands still while the ad is open).
   EXPECT_EQ(AdsManager::IsSplashAdShown, c.launch == 1);
-  ASSERT_TRUE(w.Until([] { return AdsManager::IsSplashAdShown; }, 5));
+  ASSERT_TRUE(w.Until([] { return bool(AdsManager::IsSplashAdShown); }, 5));
   if (c.launch != 1) { EXPECT_NEAR(w.h.time().time - requested, 1, 0.02); }
 }
 
