@@ -54,6 +54,7 @@ Engine::Engine(std::unique_ptr<Clock> clock)
 }
 
 Engine::~Engine() {
+  Anchor before = tCurrent;
   MakeCurrent();  // the teardown's callbacks reach this engine's state
   // Tear down every object with its callbacks while the systems still exist.
   for (size_t i = 0; i < objects_.size(); ++i)
@@ -62,7 +63,8 @@ Engine::~Engine() {
   systems_.clear();
   states_.Clear();
   anchor_->store(nullptr, std::memory_order_release);
-  if (tCurrent == anchor_) tCurrent = madeUnder_;
+  // Another engine that was current stays so; in place of this one, the one it was made under.
+  tCurrent = before == anchor_ ? madeUnder_ : std::move(before);
 }
 
 void Engine::ReportError(std::string_view where, std::string_view what) {

@@ -111,8 +111,10 @@ class Engine {
   // The engine that the code on this thread works for, so that a static name of the game's
   // (a manager's `instance`, a service's run flag) reaches its own engine's value: the one
   // whose frame, construction, pause or teardown runs here (the last one to have done so
-  // stays current between frames; a new engine becomes current when it is made), or, on a
-  // service worker, the one that scheduled the completion. Null when none.
+  // stays current between frames; a new engine becomes current when it is made; after a
+  // teardown the engine current before it is again, or, for an engine that was itself
+  // current, the one current when it was made), or, on a service worker, the one that
+  // scheduled the completion. Null when none.
   static Engine* Current();
   // The current engine, for work handed to another thread: it reads null once the engine is gone.
   using Anchor = std::shared_ptr<const std::atomic<Engine*>>;
