@@ -26,11 +26,6 @@ void LoadingScreen::TurnOffLoadScreen() {
   if (auto* o = LoadScreenObject.get()) o->SetActive(false);
 }
 
-bool LoadingScreen::IsShowing() const {
-  auto* o = LoadScreenObject.get();
-  return o && o->activeSelf();
-}
-
 LoadingScreen& LoadingScreen::Create(engine::Engine& engine) {
   // Drawn above every other canvas of the game.
   ui::Canvas& canvas = ui::CreateCanvas(engine, "LoadingScreen", 1000);

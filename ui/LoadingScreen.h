@@ -17,7 +17,6 @@ class LoadingScreen final : public engine::Component {
   static void SetActive(bool Value, float Delay);
   void TurnOnLoadScreen();
   void TurnOffLoadScreen();
-  bool IsShowing() const;
 
   // A cover object with its canvas and full-screen image, hidden.
   static LoadingScreen& Create(engine::Engine& engine);

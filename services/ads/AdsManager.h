@@ -102,17 +102,12 @@ class AdsManager : public engine::Component {
   };
   Steps startupSteps{*this};
 
-  // Start-up loading, per entry of AdsLoadingOrder: whether its time-out ran out first.
-  const std::vector<bool>& timedOut() const { return timedOut_; }
-  bool loadingFinished() const { return loadingFinished_; }
-
  private:
   int SystemMemory() const;
   bool ReviewOn() const;
   engine::Routine StartRequestingAds();
 
-  std::vector<bool> timedOut_;
-  bool loadingFinished_ = false;
+  std::vector<bool> timedOut_;  // start-up loading, per entry of AdsLoadingOrder: its time-out ran out first
 };
 
 }  // namespace BrivexMediation
