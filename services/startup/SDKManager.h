@@ -26,6 +26,7 @@ class SDKManager : public engine::Component {
   float startloadtime = 0;
   float finishloadtime = 0;
 
+  // The launch's run flags; each engine keeps its own, cleared when it starts.
   static inline engine::PerEngine<bool> FirebaseInitialized{false};
   static inline engine::PerEngine<bool> AdmobIsInitialized{false};
   static inline engine::PerEngine<bool> MaxMediationIsInitialized{false};
