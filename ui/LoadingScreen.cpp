@@ -20,8 +20,3 @@ void LoadingScreen::TurnOnLoadScreen() {
 void LoadingScreen::TurnOffLoadScreen() {
   if (auto* o = LoadScreenObject.get()) o->SetActive(false);
 }
-
-bool LoadingScreen::IsShowing() const {
-  auto* o = LoadScreenObject.get();
-  return o && o->activeSelf();
-}

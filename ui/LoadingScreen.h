@@ -5,10 +5,11 @@
 // built by scenes/splash/LoadingScreenBuilder.
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/PerEngine.h"
 
 class LoadingScreen final : public engine::Component {
  public:
-  static inline engine::Ref<LoadingScreen> instance;
+  static inline engine::PerEngine<engine::Ref<LoadingScreen>> instance;
 
   engine::Ref<engine::GameObject> LoadScreenObject;
 
@@ -17,5 +18,4 @@ class LoadingScreen final : public engine::Component {
   static void SetActive(bool Value, float Delay);
   void TurnOnLoadScreen();
   void TurnOffLoadScreen();
-  bool IsShowing() const;
 };

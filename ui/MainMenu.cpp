@@ -13,10 +13,20 @@ void MainMenu::Awake() { time().timeScale = 1; }
 void MainMenu::Start() {
   time().timeScale = 1;
   LoadingScreen::SetActive(false, 0);
+  // The menu's builder gives it the saved level and the mission catalogue; without them the
+  // play button has no level to start, which is a wiring fault, reported once.
+  if (!gameDataScriptable || !missionDataScriptable) {
+    engine().ReportError("MainMenu", "object '" + name() + "' has no " +
+                                         (gameDataScriptable ? "mission catalogue (missionDataScriptable)"
+                                                             : "saved data (gameDataScriptable)") +
+                                         "; the play button does nothing");
+    SetEnabled(false);
+  }
 }
 
 void MainMenu::StartGame(bool showAds) {
-  int level = gameDataScriptable ? gameDataScriptable->CurrentLevelNumber : 0;
+  if (!enabled()) return;
+  int level = gameDataScriptable->CurrentLevelNumber;
   if (showAds && level - 1 >= 1 && level % 5 == 0 && LevelAds::Present())
     LevelAds::ShowAdmobAds("OnLevelSelectionPlayButton_Admob", true, true);
   StartCoroutine(LoadLevelRoutine());
@@ -28,7 +38,7 @@ engine::Routine MainMenu::LoadLevelRoutine() {
   auto* ads = BrivexMediation::CustomAdsScript::Instance.get();
   if (ads && ads->loadingScreenDelay) co_await YieldWaitSecondsScript::waitForSecondsRealtime3;
   else co_await YieldWaitSecondsScript::waitForSeconds2;
-  int level = gameDataScriptable ? gameDataScriptable->CurrentLevelNumber : 0;
+  int level = gameDataScriptable->CurrentLevelNumber;
   LevelAds::SendLevelActions("normal", std::to_string(level), {"PlayButton"});
-  if (missionDataScriptable) missionDataScriptable->ActivateLevel();
+  missionDataScriptable->ActivateLevel();
 }

@@ -14,6 +14,7 @@ class MainMenu final : public engine::Component {
   MissionDataScriptable* missionDataScriptable = nullptr;
   GameDataScriptable* gameDataScriptable = nullptr;
 
+  // Does nothing once the menu has found itself without its data at start.
   void StartGame(bool showAds);
   engine::Routine LoadLevelRoutine();
 

@@ -5,13 +5,14 @@
 
 #include "core/PhysicsLayers.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/PerEngine.h"
 
 class EnemyTargetChecker final : public engine::Component {
  public:
   float inaccuracy = 0;
   float range = 200;
   int mask = kAllLayers;
-  static inline engine::Ref<EnemyTargetChecker> instance;
+  static inline engine::PerEngine<engine::Ref<EnemyTargetChecker>> instance;
   engine::Ref<engine::GameObject> SlowMoAudioObject;
 
   void CheckInSight(engine::Transform* AimFromTrasform, engine::Transform* ArrowFollowPoint);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/PerEngine.h"
 
 struct ImpactsData {
   engine::Prefab MetalImpact;
@@ -22,7 +23,7 @@ struct ImpactsData {
 class LayerAndTagCheckerManager final : public engine::Component {
  public:
   ImpactsData Impacts;
-  static inline engine::Ref<LayerAndTagCheckerManager> instance;
+  static inline engine::PerEngine<engine::Ref<LayerAndTagCheckerManager>> instance;
 
   void CheckEvnImpact(engine::GameObject* ObjectToCheck, engine::GameObject* ObjectSendingCall);
   void BloodImapctSpwan(engine::GameObject* ObjectToCheck, engine::GameObject* ObjectSendingCall,

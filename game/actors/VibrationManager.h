@@ -3,11 +3,12 @@
 // explosion) and holds the global haptics switch, remembered under "_$CanVibrate".
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/PerEngine.h"
 
 class VibrationManager final : public engine::Component {
  public:
   bool CanVibrate = true;
-  static inline engine::Ref<VibrationManager> instance;
+  static inline engine::PerEngine<engine::Ref<VibrationManager>> instance;
 
   void SetHapticValue(bool Value);
   void VibrateOnFire();

@@ -16,6 +16,7 @@
 #include "game/flow/GameplayUiRefrecnces.h"
 #include "game/flow/WinScreenRewardsItemsData.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/PerEngine.h"
 
 class GameDataScriptable;
 class MissionDataScriptable;
@@ -98,7 +99,7 @@ class GameManager final : public engine::Component {
   MissionDataScriptable* missionDataScriptable = nullptr;
   bool isFlyingBoxClaim = false;
   bool islevelStartDialogueClaim = false;
-  static inline engine::Ref<GameManager> instance;
+  static inline engine::PerEngine<engine::Ref<GameManager>> instance;
 
   // --- called by the archer, arrows and actors ---
   void AddKillToCounter(bool IsHeadShot, HitType hitType);

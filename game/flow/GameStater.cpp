@@ -9,7 +9,19 @@ bool GameStater::GoesDirectlyInGame(int64_t d, int currentLevel) {
   return d == 1 || (d != 0 && d >= currentLevel);
 }
 
-void GameStater::Start() { StartCoroutine(StartUp()); }
+void GameStater::Start() {
+  // The first scene's builder gives it the saved level and the mission catalogue; without them
+  // there is no level to open, which is a wiring fault, reported once.
+  if (!gameDataScriptable || !missionDataScriptable) {
+    engine().ReportError("GameStater", "object '" + name() + "' has no " +
+                                           (gameDataScriptable ? "mission catalogue (missionDataScriptable)"
+                                                               : "saved data (gameDataScriptable)") +
+                                           "; the game does not start");
+    SetEnabled(false);
+    return;
+  }
+  StartCoroutine(StartUp());
+}
 
 engine::Routine GameStater::StartUp() {
   using BrivexMediation::CustomAdsScript;
@@ -26,8 +38,8 @@ engine::Routine GameStater::StartUp() {
   CustomAdsScript::GameStartEvent();
   co_await YieldWaitSecondsScript::waitForSeconds0_5;
   CustomAdsScript* ads = customAdsScript.get();
-  int level = gameDataScriptable ? gameDataScriptable->CurrentLevelNumber : 1;
-  if (ads && missionDataScriptable && GoesDirectlyInGame(ads->DIRECT_IN_GAME, level)) {
+  int level = gameDataScriptable->CurrentLevelNumber;
+  if (ads && GoesDirectlyInGame(ads->DIRECT_IN_GAME, level)) {
     LoadingScreen::SetActive(true, 0);
     missionDataScriptable->ActivateLevel();
   } else {

@@ -1,9 +1,9 @@
 #pragma once
 // The level's calls into the ads policy. While the ads manager runs they go to CustomAdsScript
-// and the simulated (or real) networks; without it, or while held, no interstitial can show
-// and each rewarded request waits here with its callback until the caller reports the video
-// earned or closed (a level played on its own, as many tests do). Analytics reports go
-// straight to CustomAdsScript's forwarding.
+// and the simulated (or real) networks. An engine may be given a Desk instead (a build
+// without ads, or a test that settles every video itself): then every request goes there and
+// no interstitial can show. Without either, an interstitial is not shown and a rewarded video
+// never pays. Analytics reports go straight to CustomAdsScript's forwarding.
 
 #include <functional>
 #include <string>
@@ -16,10 +16,16 @@ struct RewardedRequest {
   std::function<void()> reward;  // runs only when the reward is earned
 };
 
+// Takes the level's requests in place of the ads manager, when provided to the engine.
+class Desk {
+ public:
+  virtual ~Desk() = default;
+  virtual void Interstitial(const std::string& placement) = 0;
+  virtual void Rewarded(RewardedRequest request) = 0;
+};
+
 // Whether the ads policy object is alive.
 bool Present();
-// Keeps requests here even while the ads manager runs, for tests that settle videos themselves.
-void HoldRequests(bool hold);
 void ShowIntersitial(const std::string& placement);
 bool CanShowInterstitial();
 void ShowAdmobAds(const std::string& placement, bool WithTimer, bool ResetTimer);
@@ -31,15 +37,5 @@ void SendLevel_EndWin(const std::string& LevelType);
 void SendLevel_EndLose(const std::string& LevelType);
 void SendLevelActions(const std::string& mode, const std::string& levelno, const std::vector<std::string>& actions);
 void SendActions(const std::vector<std::string>& actions);
-
-// What was asked for, oldest first.
-const std::vector<std::string>& InterstitialRequests();
-const std::vector<RewardedRequest>& PendingRewarded();
-// The oldest pending video: earned (its callback runs) or closed without a reward. False when
-// none is pending.
-bool EarnReward();
-bool CloseRewarded();
-// Forgets every held request and stops holding.
-void Reset();
 
 }  // namespace LevelAds

@@ -9,6 +9,7 @@
 #include "game/flow/LevelDataSet.h"
 #include "game/flow/MissionDataScriptable.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/PerEngine.h"
 
 class LevelDataHandler : public engine::Component {
  public:
@@ -18,7 +19,7 @@ class LevelDataHandler : public engine::Component {
   int32_t CurrentMissionNumber = 0;
   bool CurrentMissionIsBounsMission = false;
   engine::Ref<LevelDataSet> CurrentMissionData;
-  static inline engine::Ref<LevelDataHandler> instance;
+  static inline engine::PerEngine<engine::Ref<LevelDataHandler>> instance;
   std::vector<engine::Ref<engine::GameObject>> EvnAmbience;
   bool IsTestingMode = false;
   bool IsTestingBonusMission = false;

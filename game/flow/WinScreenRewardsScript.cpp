@@ -16,6 +16,15 @@
 
 void WinScreenRewardsScript::Awake() {
   if (!instance) instance = this;
+  // The box pays into the saved data and keeps its fill in the settings store; the Controller
+  // scene's builder gives it both, so a box without them is a wiring fault, reported once.
+  store_ = engine().Service<storage::SettingsStore>();
+  if (!gameDataScriptable || !store_) {
+    engine().ReportError("WinScreenRewardsScript", "object '" + name() + "' has no " +
+                                                       (gameDataScriptable ? "settings store" : "saved data (gameDataScriptable)") +
+                                                       "; the reward box stays off");
+    SetEnabled(false);
+  }
 }
 
 void WinScreenRewardsScript::OnDestroy() {
@@ -23,13 +32,10 @@ void WinScreenRewardsScript::OnDestroy() {
 }
 
 void WinScreenRewardsScript::Start() {
-  storage::SettingsStore* store = engine().Service<storage::SettingsStore>();
-  if (store) {
-    if (store->GetFloat(StoredKeys::FillUpValue, -1) <= -1) store->SetFloat(StoredKeys::FillUpValue, 0);
-    if (store->GetInt(StoredKeys::RewardsListValue, -1) < 0) store->SetInt(StoredKeys::RewardsListValue, 0);
-    FillAmountValue = store->GetFloat(StoredKeys::FillUpValue, 0);
-    CurrentRewardIndex = store->GetInt(StoredKeys::RewardsListValue, 0);
-  }
+  if (store_->GetFloat(StoredKeys::FillUpValue, -1) <= -1) store_->SetFloat(StoredKeys::FillUpValue, 0);
+  if (store_->GetInt(StoredKeys::RewardsListValue, -1) < 0) store_->SetInt(StoredKeys::RewardsListValue, 0);
+  FillAmountValue = store_->GetFloat(StoredKeys::FillUpValue, 0);
+  CurrentRewardIndex = store_->GetInt(StoredKeys::RewardsListValue, 0);
   if (ui::Image* fill = BoxFiller.get()) fill->SetFillAmount(FillAmountValue);
   if (ui::Button* claim = ClaimRewardButton.get()) {
     claim->onClick.AddListener([this] { OnClaimRewardButton(); });
@@ -59,8 +65,7 @@ engine::Routine WinScreenRewardsScript::FillUpRoutine() {
   // Snapping keeps the sum of the steps exact across wins.
   FillAmountValue = FillAmountValueNew;
   if (ui::Image* fill = BoxFiller.get()) fill->SetFillAmount(FillAmountValue);
-  storage::SettingsStore* store = engine().Service<storage::SettingsStore>();
-  if (store) store->SetFloat(StoredKeys::FillUpValue, FillAmountValue);
+  store_->SetFloat(StoredKeys::FillUpValue, FillAmountValue);
   CheckIfBoxIsFilled();
 }
 
@@ -68,10 +73,8 @@ void WinScreenRewardsScript::CheckIfBoxIsFilled() {
   if (FillAmountValue < 1) return;
   SelectRewardToShow();
   if (engine::GameObject* pop = RewardsPopUp.get()) pop->SetActive(true);
-  if (storage::SettingsStore* store = engine().Service<storage::SettingsStore>()) {
-    store->SetFloat(StoredKeys::FillUpValue, 0);
-    store->SetInt(StoredKeys::RewardsListValue, store->GetInt(StoredKeys::RewardsListValue, 0) + 1);
-  }
+  store_->SetFloat(StoredKeys::FillUpValue, 0);
+  store_->SetInt(StoredKeys::RewardsListValue, store_->GetInt(StoredKeys::RewardsListValue, 0) + 1);
 }
 
 void WinScreenRewardsScript::SelectRewardToShow() {
@@ -107,7 +110,6 @@ void WinScreenRewardsScript::SelectRewardToShow() {
 }
 
 void WinScreenRewardsScript::SelectedRewardsGiveCall() {
-  if (!gameDataScriptable) return;
   if (CurrentReward.RewardTypeIs == WinScreenRewardsType::Coins) {
     gameDataScriptable->AddGoldValue(CurrentReward.RewardsIfCoinsAmmount);
     return;

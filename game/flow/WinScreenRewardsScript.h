@@ -9,6 +9,7 @@
 #include "game/flow/WinScreenRewardsItemsData.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/PerEngine.h"
 
 class GameManager;
 class GameDataScriptable;
@@ -20,10 +21,13 @@ class Button;
 namespace audio {
 class AudioSource;
 }
+namespace storage {
+class SettingsStore;
+}
 
 class WinScreenRewardsScript final : public engine::Component {
  public:
-  static inline engine::Ref<WinScreenRewardsScript> instance;
+  static inline engine::PerEngine<engine::Ref<WinScreenRewardsScript>> instance;
   engine::Ref<GameManager> gameManager;
   engine::Ref<ui::Image> BoxFiller;
   engine::Ref<ui::Button> ClaimRewardButton;
@@ -60,4 +64,7 @@ class WinScreenRewardsScript final : public engine::Component {
   void OnDestroy() override;
   // The win screen's presentation raises "StartFillUp".
   bool OnAnimationEvent(const std::string& handler, const std::string& argument) override;
+
+ private:
+  storage::SettingsStore* store_ = nullptr;  // the engine's, looked up once
 };

@@ -5,6 +5,7 @@
 // switches it on too; PlayerItemSelector gives it the selected character's spine.
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/PerEngine.h"
 
 class WeaponsCameraRotation;
 
@@ -14,7 +15,7 @@ class AimControllerManager final : public engine::Component {
   bool InAimMode = false;
   engine::Ref<engine::Transform> aimTransform;
   engine::Ref<engine::Transform> bone;
-  static inline engine::Ref<AimControllerManager> instance;
+  static inline engine::PerEngine<engine::Ref<AimControllerManager>> instance;
   engine::Ref<WeaponsCameraRotation> WeaponsCameraRotationScript;
 
   void AimAtTarget(engine::Vector3 targetPosition);

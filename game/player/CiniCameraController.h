@@ -6,6 +6,7 @@
 // so a change of holder glides instead of jumping. Priority: arrow > parkour > main.
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/PerEngine.h"
 
 namespace render {
 class Camera;
@@ -30,7 +31,7 @@ class CiniCameraController final : public engine::Component {
   bool IsCameraInParkourMode = false;
   bool IsCameraPosHolderClose = true;
   engine::Ref<engine::Transform> ParkourCameraPosNew;
-  static inline engine::Ref<CiniCameraController> instance;
+  static inline engine::PerEngine<engine::Ref<CiniCameraController>> instance;
 
   void ChangeMainCameraPos(bool Value);
   void CameraToClosePos() { IsCameraPosHolderClose = true; }

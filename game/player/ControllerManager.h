@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/PerEngine.h"
 
 class PlayerItemSelector;
 class GameManager;
@@ -67,7 +68,7 @@ class ControllerManager final : public engine::Component {
   int32_t ShootWaitCountValue = 0;
   bool TouchInputBlocked = false;
   engine::Ref<ui::Image> AimEffect;
-  static inline engine::Ref<ControllerManager> instance;
+  static inline engine::PerEngine<engine::Ref<ControllerManager>> instance;
 
   // Called by GameManager.
   void SetupController();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/PerEngine.h"
 #include "platform/input/InputSystem.h"
 
 namespace ui {
@@ -15,7 +16,7 @@ class CanvasGroup;
 
 class InputControlManager final : public engine::Component {
  public:
-  static inline engine::Ref<InputControlManager> instance;
+  static inline engine::PerEngine<engine::Ref<InputControlManager>> instance;
   bool Horizontal_IsInverse = true;
   engine::Ref<ui::CanvasGroup> LeftEdgeImage;
   engine::Ref<ui::CanvasGroup> RightEdgeImage;

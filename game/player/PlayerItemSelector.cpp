@@ -31,11 +31,22 @@ PlayerAnimatorEventsHandler* PlayerItemSelector::SelectedCharacter() const {
   return At(playerCharacters, SelectedCharacterIndex);
 }
 
+void PlayerItemSelector::Awake() {
+  // The rig's builder gives it the saved data; without it the equipped items are unknown, a
+  // wiring fault reported once.
+  if (!gameDataScriptable) {
+    engine().ReportError("PlayerItemSelector", "object '" + name() +
+                                                   "' has no saved data (gameDataScriptable); the equipped items are not set up");
+    SetEnabled(false);
+  }
+}
+
 int PlayerItemSelector::RetriveSelectedDataOf(std::string_view nameOf) const {
-  return gameDataScriptable ? gameDataScriptable->GetSelectedItemDataOf(nameOf) : 0;
+  return gameDataScriptable->GetSelectedItemDataOf(nameOf);
 }
 
 void PlayerItemSelector::InitializePlayerItems() {
+  if (!enabled()) return;
   SelectCharacterById(RetriveSelectedDataOf(ItemLists::Characters));
   SelectArrowById(RetriveSelectedDataOf(ItemLists::Arrows));
   SelectBowById(RetriveSelectedDataOf(ItemLists::Bows));

@@ -32,6 +32,9 @@ class PlayerItemSelector final : public engine::Component {
 
   PlayerAnimatorEventsHandler* SelectedCharacter() const;
 
+  void Awake() override;
+
+  // Does nothing on a selector that found itself without the saved data.
   void InitializePlayerItems();
   void SelectCharacterById(int Index);
   void SelectBowById(int Index);

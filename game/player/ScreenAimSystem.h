@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/PerEngine.h"
 
 namespace ui {
 class Image;
@@ -19,7 +20,7 @@ class Camera;
 
 class ScreenAimSystem final : public engine::Component {
  public:
-  static inline engine::Ref<ScreenAimSystem> instance;
+  static inline engine::PerEngine<engine::Ref<ScreenAimSystem>> instance;
   engine::Ref<engine::GameObject> ArrowAimObject;
   engine::Ref<anim::Animator> ArrowAimAnim;  // bool "InAimMode"
   engine::Ref<render::Camera> myPlayerCamera;

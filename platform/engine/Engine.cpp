@@ -17,7 +17,33 @@ void Engine::Guard(const char* where, F&& f) {
   }
 }
 
-Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)), routines_(time_) {
+namespace {
+// What Engine::Current reads: the engine this thread works for.
+thread_local Engine::Anchor tCurrent;
+}  // namespace
+
+Engine* Engine::Current() { return tCurrent ? tCurrent->load(std::memory_order_acquire) : nullptr; }
+Engine::Anchor Engine::CurrentAnchor() { return tCurrent; }
+
+Engine::WorkFor::WorkFor(Anchor anchor) : previous_(std::move(tCurrent)) { tCurrent = std::move(anchor); }
+Engine::WorkFor::~WorkFor() { tCurrent = std::move(previous_); }
+
+void Engine::MakeCurrent() {
+  if (tCurrent != anchor_) tCurrent = anchor_;
+}
+
+StateStore& StateStore::OfCurrentEngine() {
+  if (Engine* e = Engine::Current()) return e->states();
+  thread_local StateStore detached;
+  return detached;
+}
+
+Engine::Engine(std::unique_ptr<Clock> clock)
+    : anchor_(std::make_shared<std::atomic<Engine*>>(this)),
+      madeUnder_(tCurrent),
+      clock_(std::move(clock)),
+      routines_(time_) {
+  MakeCurrent();
   routines_.onError = [this](const char* what) { ReportError("routine", what); };
   queue_.onError = [this](const char* what) { ReportError("main-thread action", what); };
   scenes_.push_back(Scene{kPersistentScene, -1, "DontDestroyOnLoad", true});
@@ -28,11 +54,17 @@ Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)), routine
 }
 
 Engine::~Engine() {
+  Anchor before = tCurrent;
+  MakeCurrent();  // the teardown's callbacks reach this engine's state
   // Tear down every object with its callbacks while the systems still exist.
   for (size_t i = 0; i < objects_.size(); ++i)
     if (GameObject* o = objects_[i].get(); o && !o->transform().parent()) DestroyNow(*o);
   objects_.clear();
   systems_.clear();
+  states_.Clear();
+  anchor_->store(nullptr, std::memory_order_release);
+  // Another engine that was current stays so; in place of this one, the one it was made under.
+  tCurrent = before == anchor_ ? madeUnder_ : std::move(before);
 }
 
 void Engine::ReportError(std::string_view where, std::string_view what) {
@@ -47,6 +79,7 @@ void Engine::ReportError(std::string_view where, std::string_view what) {
 // ---------------------------------------------------------------- frame loop
 
 void Engine::RunFrame() {
+  MakeCurrent();
   // 1. clock and input
   double real = clock_->NextFrameSeconds();
   if (paused_) {
@@ -243,6 +276,7 @@ GameObject& Engine::InstantiateImpl(const Prefab& prefab, Transform* parent, con
 
 void Engine::EndConstruction() {
   if (--constructionDepth_ > 0) return;
+  MakeCurrent();
   // Index loop: Awake may create more objects, which settle at once.
   for (size_t i = 0; i < constructed_.size(); ++i)
     if (GameObject* go = constructed_[i].get()) Settle(*go);
@@ -509,6 +543,7 @@ void Engine::ApplySceneLoads() {
 // ---------------------------------------------------------------- application
 
 void Engine::SetApplicationPause(bool paused) {
+  MakeCurrent();
   paused_ = paused;
   for (size_t i = 0; i < objects_.size(); ++i) {
     GameObject* o = objects_[i].get();
@@ -522,6 +557,7 @@ void Engine::SetApplicationPause(bool paused) {
 
 void Engine::Quit() {
   if (quit_) return;
+  MakeCurrent();
   quit_ = true;
   for (size_t i = 0; i < objects_.size(); ++i) {
     GameObject* o = objects_[i].get();

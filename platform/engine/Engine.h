@@ -1,7 +1,8 @@
 #pragma once
 // The engine: objects, scenes, time, routines, delayed calls, the main-thread action queue
 // and the frame loop. One Engine per run (tests make one per case); everything on it is
-// touched from the main thread only, except MainThreadQueue::Push.
+// touched from the main thread only, except MainThreadQueue::Push. Several engines may run
+// in one process, each with its own state (see Current and PerEngine.h).
 //
 // Frame order (RunFrame), fixed:
 //   1. advance the clock; systems' OnFrameBegin (input sampling, service workers)
@@ -22,6 +23,7 @@
 // action queue, through which the resume arrives. Scaled and unscaled time, physics,
 // components, routines, delayed calls, destruction and scene loads all wait for the resume.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,6 +44,28 @@
 namespace engine {
 
 class Engine;
+
+// One value kept for an engine by a layer above it (see PerEngine.h).
+class StateSlot {
+ public:
+  virtual ~StateSlot() = default;
+};
+
+// The values kept under their keys, each made on first use. Main thread only.
+class StateStore {
+ public:
+  StateSlot* Find(const void* key) const {
+    auto it = slots_.find(key);
+    return it == slots_.end() ? nullptr : it->second.get();
+  }
+  StateSlot& Add(const void* key, std::unique_ptr<StateSlot> slot) { return *(slots_[key] = std::move(slot)); }
+  void Clear() { slots_.clear(); }
+  // The current engine's store; without one, a store of this thread's own that no engine shares.
+  static StateStore& OfCurrentEngine();
+
+ private:
+  std::unordered_map<const void*, std::unique_ptr<StateSlot>> slots_;
+};
 
 // A part of the engine that runs at fixed points of the frame (see the order above).
 class EngineSystem {
@@ -82,6 +106,32 @@ class Engine {
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
+
+  // --- the current engine ---
+  // The engine that the code on this thread works for, so that a static name of the game's
+  // (a manager's `instance`, a service's run flag) reaches its own engine's value: the one
+  // whose frame, construction, pause or teardown runs here (the last one to have done so
+  // stays current between frames; a new engine becomes current when it is made; after a
+  // teardown the engine current before it is again, or, for an engine that was itself
+  // current, the one current when it was made), or, on a service worker, the one that
+  // scheduled the completion. Null when none.
+  static Engine* Current();
+  // The current engine, for work handed to another thread: it reads null once the engine is gone.
+  using Anchor = std::shared_ptr<const std::atomic<Engine*>>;
+  static Anchor CurrentAnchor();
+  // Makes the engine behind `anchor` current on this thread for the scope's life.
+  class WorkFor {
+   public:
+    explicit WorkFor(Anchor anchor);
+    ~WorkFor();
+    WorkFor(const WorkFor&) = delete;
+    WorkFor& operator=(const WorkFor&) = delete;
+
+   private:
+    Anchor previous_;
+  };
+  // This engine's values of the static names above; they are born with the engine.
+  StateStore& states() { return states_; }
 
   // --- frame loop ---
   void RunFrame();
@@ -227,6 +277,11 @@ class Engine {
   void ApplySceneLoads();
   void Compact();
 
+  void MakeCurrent();
+
+  std::shared_ptr<std::atomic<Engine*>> anchor_;
+  Anchor madeUnder_;  // the engine current when this one was made; current again after it
+  StateStore states_;
   std::unique_ptr<Clock> clock_;
   Time time_;
   Log log_;

@@ -650,7 +650,6 @@ void PhysicsWorldImpl::SyncBodyChildren(BodyRec& b) {
 }
 
 void PhysicsWorldImpl::Step(float dt) {
-  ++steps;
   touches.clear();
   for (size_t i = 0; i < colliders.size(); ++i)
     if (ColliderRec& r = *colliders[i]; !r.body && r.object) SyncStatic(r);
@@ -959,9 +958,6 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
   return !((impl_->collideMask[layer1] >> layer2) & 1u);
 }
 
-int PhysicsWorld::colliderCount() const { return int(impl_->colliders.size()); }
-int PhysicsWorld::bodyCount() const { return int(impl_->bodies.size()); }
-int64_t PhysicsWorld::stepCount() const { return impl_->steps; }
 
 void PhysicsWorld::OnFixedStep(float dt) {
   if (dt > 0) impl_->Step(dt);

@@ -70,11 +70,6 @@ class PhysicsWorld final : public EngineSystem {
                   float maxDistance = Mathf::Infinity, int layerMask = Layers::kDefaultRaycastLayers,
                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
-  // Counts, for tests and diagnostics.
-  int colliderCount() const;
-  int bodyCount() const;
-  int64_t stepCount() const;
-
   void OnFixedStep(float dt) override;
 
   detail::PhysicsWorldImpl& impl() { return *impl_; }

@@ -108,7 +108,6 @@ class PhysicsWorldImpl {
   Engine& engine;
   bool* queriesHitTriggers = nullptr;
   uint32_t collideMask[32];
-  int64_t steps = 0;
 
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};

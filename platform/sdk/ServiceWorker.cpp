@@ -22,7 +22,9 @@ ServiceWorker::~ServiceWorker() {
 
 void ServiceWorker::Schedule(double delaySeconds, std::function<void()> completion) {
   std::lock_guard<std::mutex> l(mutex_);
-  heap_.push_back({target_ + std::max(0.0, delaySeconds), seq_++, std::move(completion)});
+  // A completion works for the engine that asked for it, so what it posts to the main thread
+  // reaches that engine's queue even when several engines share the process.
+  heap_.push_back({target_ + std::max(0.0, delaySeconds), seq_++, std::move(completion), engine::Engine::CurrentAnchor()});
   std::push_heap(heap_.begin(), heap_.end(), Later);
 }
 
@@ -59,6 +61,7 @@ void ServiceWorker::Run() {
       heap_.pop_back();
       l.unlock();
       try {
+        engine::Engine::WorkFor scope(std::move(item.context));
         item.fn();
       } catch (const std::exception& e) {
         std::fprintf(stderr, "%s worker: a completion failed: %s\n", name_.c_str(), e.what());

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/engine/Engine.h"
+
 namespace sdk {
 
 class ServiceWorker {
@@ -42,6 +44,7 @@ class ServiceWorker {
     double due;
     uint64_t seq;
     std::function<void()> fn;
+    engine::Engine::Anchor context;  // the engine it runs for: the one current when scheduled
   };
   static bool Later(const Item& a, const Item& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
   void Run();

@@ -139,6 +139,8 @@ static_assert(AllLayersBut(Layer::IgnoreRaycast) == engine::Layers::kDefaultRayc
 static_assert(kAllLayers == engine::Layers::kAllLayers);
 
 PlayerRig BuildPlayerRig(engine::Engine& e, Transform* parent, const PlayerRigSettings& s) {
+  // The item selector sets up the equipped items from the saved data, so there is no rig without it.
+  if (!s.gameData) throw std::runtime_error("player rig: no saved data (gameData) for its PlayerItemSelector");
   const anim::AnimationLibrary& animators = RigAnimators(e);
   const RigSounds& sounds = Sounds();
   engine::PhysicsWorld::Of(e).IgnoreLayerCollision(Layer::PlayerTrigger, Layer::Arrow);

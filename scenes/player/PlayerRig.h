@@ -41,7 +41,8 @@ namespace scenes {
 inline constexpr int kAimRayMask = AllLayersBut(Layer::IgnoreRaycast, Layer::PlayerTrigger, Layer::Arrow);
 
 struct PlayerRigSettings {
-  // Shared objects; any may be null (a test rig).
+  // Shared objects. The saved data is required (BuildPlayerRig throws without it); the
+  // gameplay controller may be null (a test rig).
   GameManager* gameManager = nullptr;
   GameDataScriptable* gameData = nullptr;
   // The HUD's canvas object under which the rig builds its own screen pieces (the aim marker,

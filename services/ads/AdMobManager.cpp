@@ -23,8 +23,6 @@ bool Using(const engine::Ref<T>& h) {
 }
 }  // namespace
 
-void AdMobManager::Awake() { MainThreadDispatcher::Initialize(engine()); }
-void AdMobManager::OnDestroy() { MainThreadDispatcher::Shutdown(engine()); }
 
 void AdMobManager::InitializeAdmob() {
   SDKManager::AdmobIsInitialized = false;

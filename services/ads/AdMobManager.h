@@ -27,9 +27,6 @@ class AdMobManager : public engine::Component {
   engine::Ref<AdmobRewardedVideoScript> rewardedVideoScript;
   engine::Ref<AdmobRewardedInterstitialScript> rewardedInterstitialScript;
 
-  void Awake() override;
-  void OnDestroy() override;
-
   void InitializeAdmob();
   // In testing mode every handler takes the network's published test unit of its format.
   void SetAdIDs();

@@ -1,6 +1,7 @@
 #pragma once
 // AdMob simple banner: adaptive full-width or 320x50, anchored at the bottom when created.
 
+#include "platform/engine/PerEngine.h"
 #include "services/ads/AdmobBannerBase.h"
 #include "services/ads/AdsEnums.h"
 
@@ -8,7 +9,7 @@ namespace BrivexMediation {
 
 class AdmobBannerScript : public AdmobBannerBase {
  public:
-  static inline bool SimpleBannerIsShowing = false;
+  static inline engine::PerEngine<bool> SimpleBannerIsShowing{false};
   BannerSize _bannersize = BannerSize::Adaptive;
 
   void Awake() override { SimpleBannerIsShowing = false; }

@@ -1,13 +1,14 @@
 #pragma once
 // AdMob square banner: a medium rectangle, anchored at the top when created.
 
+#include "platform/engine/PerEngine.h"
 #include "services/ads/AdmobBannerBase.h"
 
 namespace BrivexMediation {
 
 class AdmobSqaureBannerScript : public AdmobBannerBase {
  public:
-  static inline bool SqaureBannerIsShowing = false;
+  static inline engine::PerEngine<bool> SqaureBannerIsShowing{false};
 
   void Awake() override { SqaureBannerIsShowing = false; }
   void Detroy() { DestroyView(); }

@@ -158,7 +158,6 @@ engine::Routine AdsManager::StartRequestingAds() {
     co_await answered;
     Print::Log({Print::adstatus, r->log, B(r->ready(*this)), "TimedOut", B(timedOut_[i])});
   }
-  loadingFinished_ = true;
 }
 
 void AdsManager::StartRequestTimeOut(const std::string& timerName, int _time, std::function<void()> FinishedCallBack) {

@@ -13,6 +13,7 @@
 
 #include "core/Enums.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/PerEngine.h"
 #include "services/ads/AdsEnums.h"
 #include "services/startup/AdsStartupSteps.h"
 
@@ -25,8 +26,8 @@ class RandomAdsScript;
 
 class AdsManager : public engine::Component {
  public:
-  static inline bool IsSplashAdShown = false;
-  static inline bool IsAdShowing = false;
+  static inline engine::PerEngine<bool> IsSplashAdShown{false};
+  static inline engine::PerEngine<bool> IsAdShowing{false};
 
   bool DeviceAbove2GB = true;  // use MAX only above 2048 MB
   engine::Ref<SDKManager> sDKManager;
@@ -101,17 +102,12 @@ class AdsManager : public engine::Component {
   };
   Steps startupSteps{*this};
 
-  // Start-up loading, per entry of AdsLoadingOrder: whether its time-out ran out first.
-  const std::vector<bool>& timedOut() const { return timedOut_; }
-  bool loadingFinished() const { return loadingFinished_; }
-
  private:
   int SystemMemory() const;
   bool ReviewOn() const;
   engine::Routine StartRequestingAds();
 
-  std::vector<bool> timedOut_;
-  bool loadingFinished_ = false;
+  std::vector<bool> timedOut_;  // start-up loading, per entry of AdsLoadingOrder: its time-out ran out first
 };
 
 }  // namespace BrivexMediation

@@ -8,33 +8,43 @@
 
 namespace BrivexMediation {
 
+void ApplicationPauseADScript::Awake() {
+  // The services object's builder wires the two managers beside it and the saved data; they
+  // live as long as this object, so a script without them is a wiring fault, reported once.
+  const char* missing = !sDKManager ? "SDKManager (sDKManager)"
+                        : !adsManager ? "AdsManager (adsManager)"
+                        : !gameDataScriptable ? "saved data (gameDataScriptable)"
+                                              : nullptr;
+  if (!missing) return;
+  engine().ReportError("ApplicationPauseADScript",
+                       "object '" + name() + "' has no " + missing + "; the return-from-background ad is off");
+  SetEnabled(false);
+}
+
 void ApplicationPauseADScript::Update() {
   RITimer -= time().deltaTime;
   CanShowRI = RITimer <= 0;
 }
 
-void ApplicationPauseADScript::ResetAdTimer() {
-  if (SDKManager* m = sDKManager.get()) RITimer = m->RewardedInterTimer;
-}
+void ApplicationPauseADScript::ResetAdTimer() { RITimer = sDKManager->RewardedInterTimer; }
 
 bool ApplicationPauseADScript::RewardedReturn() const {
-  SDKManager* m = sDKManager.get();
-  AdsManager* a = adsManager.get();
-  return m && a && (a->IsRewardedInterstitialLoaded() || a->IsMaxVideoLoaded()) && m->EnableMaxApplicationAds &&
-         CanShowRI && m->RewardedInterTimer >= 0 && SDKManager::SeassionNumber() > 1;
+  const SDKManager& m = *sDKManager;
+  const AdsManager& a = *adsManager;
+  return (a.IsRewardedInterstitialLoaded() || a.IsMaxVideoLoaded()) && m.EnableMaxApplicationAds && CanShowRI &&
+         m.RewardedInterTimer >= 0 && SDKManager::SeassionNumber() > 1;
 }
 
 bool ApplicationPauseADScript::InterstitialReturn() const {
-  SDKManager* m = sDKManager.get();
-  AdsManager* a = adsManager.get();
-  return m && a && a->IsMaxInterstitialLoaded() && m->EnableMaxApplicationAds && CanShowRI &&
-         m->RewardedInterTimer >= 0 && SDKManager::SeassionNumber() > 1;
+  const SDKManager& m = *sDKManager;
+  const AdsManager& a = *adsManager;
+  return a.IsMaxInterstitialLoaded() && m.EnableMaxApplicationAds && CanShowRI && m.RewardedInterTimer >= 0 &&
+         SDKManager::SeassionNumber() > 1;
 }
 
 void ApplicationPauseADScript::OnApplicationPause(bool paused) {
-  if (paused || AdsManager::IsAdShowing || !sDKManager) return;
+  if (paused || AdsManager::IsAdShowing) return;
   AdsManager* a = adsManager.get();
-  if (!a) return;
   if (RewardedReturn()) {
     if (auto* p = BeforeRIPanel.get()) p->SetActive(true);
     StartCoroutine(ShowRewardAd());
@@ -52,7 +62,6 @@ engine::Routine ApplicationPauseADScript::ShowRewardAd() {
   if (auto* p = BeforeRIPanel.get()) p->SetActive(false);
   AdsManager* a = adsManager.get();
   SDKManager* m = sDKManager.get();
-  if (!a || !m) co_return;
   engine::Ref<ApplicationPauseADScript> self(this);
   auto reward = [self] {
     if (auto* s = self.get()) s->GiveReturnReward();
@@ -65,10 +74,8 @@ engine::Routine ApplicationPauseADScript::ShowRewardAd() {
 }
 
 void ApplicationPauseADScript::GiveReturnReward() {
-  if (gameDataScriptable) {
-    gameDataScriptable->AddGoldValue(2);
-    gameDataScriptable->UpdateCashTextValues();
-  }
+  gameDataScriptable->AddGoldValue(2);
+  gameDataScriptable->UpdateCashTextValues();
   if (auto* p = AfterRIPanel.get()) p->SetActive(true);
   StartCoroutine(HideAfterPanel());
 }

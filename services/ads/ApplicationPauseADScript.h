@@ -25,6 +25,7 @@ class ApplicationPauseADScript : public engine::Component {
   bool CanShowRI = false;
   GameDataScriptable* gameDataScriptable = nullptr;
 
+  void Awake() override;
   void Update() override;
   void OnApplicationPause(bool paused) override;
   void ResetAdTimer();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/PerEngine.h"
 #include "platform/sdk/AdTypes.h"
 #include "platform/sdk/Firebase.h"
 #include "platform/sdk/Max.h"
@@ -21,7 +22,7 @@ class AdsManager;
 
 class CustomAdsScript : public engine::Component {
  public:
-  static inline engine::Ref<CustomAdsScript> Instance;
+  static inline engine::PerEngine<engine::Ref<CustomAdsScript>> Instance;
 
   void Awake() override { Instance = engine::Ref<CustomAdsScript>(this); }
 
@@ -39,7 +40,7 @@ class CustomAdsScript : public engine::Component {
   bool OnLevelCompleteAd = false;
   bool NewFooter = false;
   bool loadingScreenDelay = false;
-  static inline double CustomAdImpressionValue = double(0.15f);
+  static inline engine::PerEngine<double> CustomAdImpressionValue{double(0.15f)};
 
   // The new-player grace of the level-end interstitials ("AdShowAfterLvl"); the services
   // prefab sets it from the services file.

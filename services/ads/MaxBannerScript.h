@@ -1,6 +1,7 @@
 #pragma once
 // MAX banner: created at the top centre, 320 wide for the 320x50 size.
 
+#include "platform/engine/PerEngine.h"
 #include "services/ads/AdsEnums.h"
 #include "services/ads/MaxAdViewScript.h"
 
@@ -8,7 +9,7 @@ namespace BrivexMediation {
 
 class MaxBannerScript : public MaxAdViewScript {
  public:
-  static inline bool SimpleBannerIsShowing = false;
+  static inline engine::PerEngine<bool> SimpleBannerIsShowing{false};
   BannerSize _bannersize = BannerSize::Adaptive;
 
   void Awake() override { SimpleBannerIsShowing = false; }

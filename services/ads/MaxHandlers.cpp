@@ -212,8 +212,6 @@ bool Using(const engine::Ref<T>& h) {
 }
 }  // namespace
 
-void MaxManager::Awake() { MainThreadDispatcher::Initialize(engine()); }
-void MaxManager::OnDestroy() { MainThreadDispatcher::Shutdown(engine()); }
 
 std::string MaxManager::GetAndroidAdvertiserId() {
   try {

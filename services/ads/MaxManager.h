@@ -25,9 +25,6 @@ class MaxManager : public engine::Component {
   engine::Ref<engine::GameObject> MaxDebuggerCanvas;
   bool ShowMaxDebugger = false;
 
-  void Awake() override;
-  void OnDestroy() override;
-
   void InitializeMaxMediation();
   // The device's advertising id; "" when the platform cannot give it.
   std::string GetAndroidAdvertiserId();

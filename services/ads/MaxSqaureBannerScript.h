@@ -1,13 +1,14 @@
 #pragma once
 // MAX square banner: a medium rectangle created at the bottom centre.
 
+#include "platform/engine/PerEngine.h"
 #include "services/ads/MaxAdViewScript.h"
 
 namespace BrivexMediation {
 
 class MaxSqaureBannerScript : public MaxAdViewScript {
  public:
-  static inline bool SqaureBannerIsShowing = false;
+  static inline engine::PerEngine<bool> SqaureBannerIsShowing{false};
 
   void Awake() override { SqaureBannerIsShowing = false; }
 

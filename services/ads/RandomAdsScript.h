@@ -5,6 +5,7 @@
 // value -1 disarms it. Lives on the persistent services object.
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/PerEngine.h"
 
 namespace BrivexMediation {
 
@@ -17,7 +18,7 @@ class RandomAdsScript : public engine::Component {
   double ShowAdsAfter = -1;
   double tempTime = 0;
   bool StartTimer = false;
-  static inline bool DontShowRandomAd = false;
+  static inline engine::PerEngine<bool> DontShowRandomAd{false};
 
   void Start() override { DontShowRandomAd = false; }
   void Update() override;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Enums.h"
+#include "platform/engine/PerEngine.h"
 #include "platform/sdk/AdTypes.h"
 #include "platform/sdk/Max.h"
 
@@ -18,8 +19,8 @@ namespace BrivexMediation {
 
 class AnalyticsManager {
  public:
-  static inline bool LevelStartEventIsSent = false;
-  static inline int32_t currentLevel = 0;
+  static inline engine::PerEngine<bool> LevelStartEventIsSent{false};
+  static inline engine::PerEngine<int32_t> currentLevel{0};
 
   // Stored consent: GDPR applies (default false), personalised ads allowed (default true).
   static bool ISGDPRAPPLIES();

@@ -1,9 +1,8 @@
 #pragma once
-// The analytics layer's way back to the main thread, and its view of the run's engine. The
-// services object initialises it when it is created; a callback from a service's own thread
+// The analytics layer's way back to the main thread, and its view of the running engine (the
+// one whose frame runs, see engine::Engine::Current). A callback from a service's own thread
 // goes through Enqueue and touches game state only once the frame loop drains the queue.
 
-#include <atomic>
 #include <functional>
 
 #include "platform/engine/Engine.h"
@@ -22,25 +21,17 @@ namespace BrivexMediation {
 
 class MainThreadDispatcher {
  public:
-  static void Initialize(engine::Engine& e) { engine_.store(&e); }
-  // Forgets `e` if it is the current engine.
-  static void Shutdown(engine::Engine& e) {
-    engine::Engine* expected = &e;
-    engine_.compare_exchange_strong(expected, nullptr);
-  }
-  // Any thread. Dropped when no engine is attached (the run is over).
+  // Any thread. Goes to the queue of the engine that the calling code works for (on a service
+  // worker: the engine that scheduled the completion); dropped once that engine is gone.
   static void Enqueue(std::function<void()> action) {
-    if (engine::Engine* e = engine_.load()) e->mainThread().Push(std::move(action));
+    if (engine::Engine* e = engine::Engine::Current()) e->mainThread().Push(std::move(action));
   }
 
-  // Main thread: the run's engine and what it provides; null when absent.
-  static engine::Engine* Current() { return engine_.load(); }
+  // Main thread: the running engine and what it provides; null when absent.
+  static engine::Engine* Current() { return engine::Engine::Current(); }
   static sdk::Services* services();
   static storage::SettingsStore* prefs();
   static device::Device* phone();
-
- private:
-  static inline std::atomic<engine::Engine*> engine_{nullptr};
 };
 
 }  // namespace BrivexMediation

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/PerEngine.h"
 
 namespace BrivexMediation {
 
@@ -17,7 +18,7 @@ class InternetChecker : public engine::Component {
   float TimeCheckAterTime = 5;  // from the services file when there is one
   float LastCheckedTime = 0;
   bool DialogueIsOpened = false;
-  static inline bool StartCheckingInternetConnection = false;
+  static inline engine::PerEngine<bool> StartCheckingInternetConnection{false};
 
   void Awake() override;
   void Start() override;

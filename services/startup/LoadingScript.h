@@ -3,13 +3,14 @@
 // services are up, then fills at the frame time, stopping exactly at 1.
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/PerEngine.h"
 #include "platform/ui/Image.h"
 
 namespace BrivexMediation {
 
 class LoadingScript : public engine::Component {
  public:
-  static inline engine::Ref<LoadingScript> Instance;
+  static inline engine::PerEngine<engine::Ref<LoadingScript>> Instance;
 
   engine::Ref<ui::Image> LoadingFillImage;  // optional
   bool IsUsingLoading = false;

@@ -7,13 +7,14 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/PerEngine.h"
 #include "platform/sdk/Review.h"
 
 namespace BrivexMediation {
 
 class RateUsAPIScript : public engine::Component {
  public:
-  static inline engine::Ref<RateUsAPIScript> Instance;
+  static inline engine::PerEngine<engine::Ref<RateUsAPIScript>> Instance;
 
   sdk::ReviewManager* _reviewManager = nullptr;
   std::shared_ptr<sdk::PlayReviewInfo> _playReviewInfo;

@@ -25,12 +25,6 @@ const char* B(bool v) { return AnalyticsManager::BoolText(v); }
 }  // namespace
 
 void SDKManager::Awake() {
-  MainThreadDispatcher::Initialize(engine());
-  // The services object is created once per launch: every flag starts the launch cleared.
-  PluginConfigValuesSent = false;
-  FirebaseInitialized = AdmobIsInitialized = MaxMediationIsInitialized = false;
-  GameAnalyticsInitialization = AdjustInitialization = AllSDKInitialized = false;
-  SHOW_VERBOSE = false;
   if (auto* s = engine().Service<sdk::Services>()) {
     const sdk::ServicesConfig& c = s->config();
     adjust.appToken = c.adjustAppToken;
@@ -39,8 +33,6 @@ void SDKManager::Awake() {
     privacypolicy = c.privacyPolicyLink;
   }
 }
-
-void SDKManager::OnDestroy() { MainThreadDispatcher::Shutdown(engine()); }
 
 void SDKManager::OnApplicationPause(bool) { AppmetricaEventScript::SendEventsBuffer(); }
 void SDKManager::OnApplicationQuit() { AppmetricaEventScript::SendEventsBuffer(); }

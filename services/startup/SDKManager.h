@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/PerEngine.h"
 #include "platform/sdk/Adjust.h"
 #include "services/startup/AdsStartupSteps.h"
 
@@ -25,13 +26,14 @@ class SDKManager : public engine::Component {
   float startloadtime = 0;
   float finishloadtime = 0;
 
-  static inline bool FirebaseInitialized = false;
-  static inline bool AdmobIsInitialized = false;
-  static inline bool MaxMediationIsInitialized = false;
-  static inline bool GameAnalyticsInitialization = false;
-  static inline bool AdjustInitialization = false;
-  static inline bool AllSDKInitialized = false;
-  static inline bool PluginConfigValuesSent = false;
+  // The launch's run flags; each engine keeps its own, cleared when it starts.
+  static inline engine::PerEngine<bool> FirebaseInitialized{false};
+  static inline engine::PerEngine<bool> AdmobIsInitialized{false};
+  static inline engine::PerEngine<bool> MaxMediationIsInitialized{false};
+  static inline engine::PerEngine<bool> GameAnalyticsInitialization{false};
+  static inline engine::PerEngine<bool> AdjustInitialization{false};
+  static inline engine::PerEngine<bool> AllSDKInitialized{false};
+  static inline engine::PerEngine<bool> PluginConfigValuesSent{false};
 
   bool tempInTestingMode = false;
 
@@ -45,7 +47,7 @@ class SDKManager : public engine::Component {
 
   // Remote service values and their built-in defaults.
   bool REVIEW_BOOL = false;
-  static inline bool SHOW_VERBOSE = false;
+  static inline engine::PerEngine<bool> SHOW_VERBOSE{false};
   double START_AD_TIME = -1;
   double AD_TIME = 20;
   double RANDOM_ADS_TIMER = -1;
@@ -58,7 +60,6 @@ class SDKManager : public engine::Component {
   std::string rateus, moregames, privacypolicy;
 
   void Awake() override;
-  void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
 

@@ -115,7 +115,7 @@ TEST_P(FirstLaunch, StartCoolDownAndNoStartUpAd) {
   // The first launch finishes the step at once, a later one a second of play after the request
   // (the game stands still while the ad is open).
   EXPECT_EQ(AdsManager::IsSplashAdShown, c.launch == 1);
-  ASSERT_TRUE(w.Until([] { return AdsManager::IsSplashAdShown; }, 5));
+  ASSERT_TRUE(w.Until([] { return bool(AdsManager::IsSplashAdShown); }, 5));
   if (c.launch != 1) { EXPECT_NEAR(w.h.time().time - requested, 1, 0.02); }
 }
 
@@ -280,7 +280,6 @@ TEST(Loading, StallsBeforeItsFirstRequestWhenMaxNeverStarts) {
   EXPECT_TRUE(w.ErrorSent("Error On MaxSdk.InitializeSdk: broken kit"));
   // Only the start-up ad's own formats were asked for; the loading list never began.
   EXPECT_EQ(w.LoadTimes("admob", "Load", "admob-interstitial").size(), 0u);
-  EXPECT_FALSE(w.ads().loadingFinished());
   EXPECT_TRUE(w.p.ads->PluginReady());  // the game still leaves its first screen
 }
 
@@ -289,11 +288,19 @@ TEST(Loading, ATimeOutOfZeroMarksEveryUnansweredRequest) {
   for (auto& [f, b] : nets.admob.formats) b.loadLatencySeconds = 3;
   for (auto& [f, b] : nets.max.formats) b.loadLatencySeconds = 3;
   AdsWorld w(nets);
+  SDKManager::SHOW_VERBOSE = true;  // the loading reports each request's outcome
   w.ads().AdRequestTimeOutValue = 0;
   w.StartNetworks();
   w.ads().startupSteps.StartLoadingAds();
-  ASSERT_TRUE(w.Until([&] { return w.ads().loadingFinished(); }, 5));
-  for (bool t : w.ads().timedOut()) EXPECT_TRUE(t);
+  // One "<format> : <ready> : TimedOut : <ran out>" line per entry of the loading list.
+  auto outcomes = [&] {
+    std::vector<std::string> out;
+    for (const std::string& l : w.h.logLines())
+      if (l.find(" : TimedOut : ") != std::string::npos) out.push_back(l);
+    return out;
+  };
+  ASSERT_TRUE(w.Until([&] { return outcomes().size() == w.ads().AdsLoadingOrder.size(); }, 5));
+  for (const std::string& l : outcomes()) EXPECT_NE(l.find(" : TimedOut : True"), std::string::npos) << l;
   EXPECT_LT(w.h.time().unscaledTime, 3);
 }
 

@@ -3,7 +3,6 @@
 // (quick loads, short ads, every format filled unless a case says otherwise; a full-screen ad
 // pauses the engine while it is open, as in the game), the whole
 // services prefab wired as the first scene wires it, and an optional phone of its own.
-// Every launch-wide flag starts cleared.
 
 #include <memory>
 #include <optional>
@@ -25,17 +24,6 @@
 #include "tests/support/ServicesFixture.h"
 
 namespace ads_test {
-
-inline void ResetLaunchStatics() {
-  using namespace BrivexMediation;
-  AnalyticsManager::ResetLevelEventValues();
-  CustomAdsScript::CustomAdImpressionValue = double(0.15f);
-  SDKManager::FirebaseInitialized = SDKManager::GameAnalyticsInitialization = SDKManager::AllSDKInitialized = false;
-  SDKManager::AdjustInitialization = SDKManager::AdmobIsInitialized = SDKManager::MaxMediationIsInitialized = false;
-  SDKManager::SHOW_VERBOSE = false;
-  InternetChecker::StartCheckingInternetConnection = false;
-  AdsManager::IsAdShowing = AdsManager::IsSplashAdShown = false;
-}
 
 // Quick networks: loads take 0.1 s, full-screen ads last 2 s, rewards come after 1 s.
 inline sdk::AdNetworksConfig QuickNetworks() {
@@ -75,7 +63,6 @@ class AdsWorld {
   explicit AdsWorld(sdk::AdNetworksConfig ads = QuickNetworks(), sdk::ServicesConfig config = {},
                     std::optional<device::DeviceProfile> phone = {})
       : services(h, std::move(config)) {
-    ResetLaunchStatics();
     if (phone) {
       device = std::make_unique<device::Device>(*phone);
       h.engine().Provide<device::Device>(device.get());

@@ -18,7 +18,6 @@ class GameWorld {
   GameWorld(sdk::ServicesConfig config, device::DeviceProfile phone, sdk::AdNetworksConfig ads = QuickNetworks(),
             content::Content content = testing_support::GameHarness::ShippedContent())
       : device(std::make_unique<device::Device>(phone)), h(std::move(content)), services(h, std::move(config)) {
-    ResetLaunchStatics();
     h.engine().Provide<device::Device>(device.get());
     adNetworks = std::make_unique<testing_support::AdNetworksFixture>(h, services, device.get(), std::move(ads));
     h.engine().sceneLoaded.push_back([this](const engine::Scene& s) {

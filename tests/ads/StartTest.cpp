@@ -39,7 +39,8 @@ TEST_P(DirectInGame, OpensTheLevelOrTheMenu) {
     EXPECT_EQ(w.loads[2], int(SceneNames::Controller));
     EXPECT_FALSE(w.Reached(int(SceneNames::MainMenu)));
     ASSERT_TRUE(LoadingScreen::instance);
-    EXPECT_TRUE(LoadingScreen::instance->IsShowing());  // shown at once for the level
+    ASSERT_TRUE(LoadingScreen::instance->LoadScreenObject);
+    EXPECT_TRUE(LoadingScreen::instance->LoadScreenObject->activeSelf());  // shown at once for the level
   } else {
     EXPECT_EQ(w.loads[1], int(SceneNames::MainMenu));
   }

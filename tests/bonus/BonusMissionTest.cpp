@@ -168,8 +168,8 @@ TEST_P(RewardItem, OffersItsRewardAndDoesNotCount) {
   EXPECT_EQ(reward->ImageForRewards->sprite, reward->RewardUsing.RewardsImage);
   const WinScreenRewardsItemsData offered = reward->RewardUsing;
 
-  ASSERT_TRUE(f.bot->RunUntil([&] { return !LevelAds::PendingRewarded().empty(); }, 30));
-  EXPECT_EQ(LevelAds::PendingRewarded().back().text, "Bonus Mission Reward");
+  ASSERT_TRUE(f.bot->RunUntil([&] { return !f.adsDesk.pending.empty(); }, 30));
+  EXPECT_EQ(f.adsDesk.pending.back().text, "Bonus Mission Reward");
   EXPECT_EQ(gm->CurrnetBonusItemHit.get(), reward);
   EXPECT_EQ(gm->TotalBonusTargetHits, 0);
   EXPECT_EQ(gm->gameplayState, GameplayState::OnGoing);
@@ -179,7 +179,7 @@ TEST_P(RewardItem, OffersItsRewardAndDoesNotCount) {
   }
 
   int gold = f.h.data().GetGoldValue();
-  ASSERT_TRUE(LevelAds::EarnReward());
+  ASSERT_TRUE(f.adsDesk.EarnReward());
   if (const char* itemList = RewardItemList(offered.RewardTypeIs)) {
     EXPECT_EQ(f.h.data().GetItemDataOf(itemList, offered.RewardsId), 1) << offered.RewardsName;
   } else {

@@ -153,7 +153,6 @@ MissionDataSets M(MissionLevelTypes area, int n, bool bonus = false) {
 class Missions : public ::testing::Test {
  protected:
   void SetUp() override {
-    BrivexMediation::CustomAdsScript::Instance.reset();
     for (int order = 0; order < 2; ++order) {
       MissionSetTypes t;
       for (int i = 0; i < 80; ++i) t.AllMissionsSet.push_back(M(order == 0 ? MissionLevelTypes::Jungle : MissionLevelTypes::Snow, i));

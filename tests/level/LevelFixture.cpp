@@ -44,11 +44,7 @@ content::Content WithLevel(int level, const content::MissionSpec& mission) {
 }
 
 LevelFixture::LevelFixture(content::Content content) : h(std::move(content)) {
-  LevelAds::Reset();
-  LevelAds::HoldRequests(true);  // the level tests settle every video themselves
-  BrivexMediation::AnalyticsManager::ResetLevelEventValues();
   services = std::make_unique<testing_support::ServicesFixture>(h);
-  BrivexMediation::MainThreadDispatcher::Initialize(h.engine());
   bot = std::make_unique<testing_support::Bot>(h);
   h.Boot();
   // The start-up scene brings up the services and opens the menu; a bare one only loads the save.
@@ -68,8 +64,6 @@ LevelFixture::~LevelFixture() {
   h.engine().FindObjectsOfType(guards, true);
   for (auto* g : guards) h.engine().Destroy(&g->gameObject());
   h.RunFrames(1);
-  BrivexMediation::MainThreadDispatcher::Shutdown(h.engine());
-  LevelAds::Reset();
 }
 
 void LevelFixture::StartLevel() {

@@ -1,7 +1,8 @@
 #pragma once
-// The whole game on the harness with the simulated services and the ads policy object alive, a
-// bot at the touch rig, and the helpers the level suites share: start the saved level as the
-// menu's play button does, wait for the win or lose screen, read the level events.
+// The whole game on the harness with the simulated services and the ads policy object alive
+// (the level's ad requests wait at a desk for the test to settle), a bot at the touch rig,
+// and the helpers the level suites share: start the saved level as the menu's play button
+// does, wait for the win or lose screen, read the level events.
 
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "scenes/content/Content.h"
 #include "tests/support/Bot.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/LevelAdsDesk.h"
 #include "tests/support/ServicesFixture.h"
 
 class EnemyAi;
@@ -37,6 +39,7 @@ class LevelFixture {
   ~LevelFixture();
 
   testing_support::GameHarness h;
+  testing_support::LevelAdsDesk adsDesk{h.engine()};  // the level tests settle every video themselves
   std::unique_ptr<testing_support::ServicesFixture> services;
   std::unique_ptr<testing_support::Bot> bot;
 

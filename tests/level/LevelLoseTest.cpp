@@ -87,11 +87,11 @@ TEST_F(LevelLose, HealthRevivesAndTheWayOut) {
   EXPECT_TRUE(f.Shown("BtnLoseNext"));
   ASSERT_TRUE(h.PressButton("BtnLoseRevive_ad"));
   EXPECT_EQ(f.gm().gameplayState, GameplayState::Revive);
-  ASSERT_EQ(LevelAds::PendingRewarded().size(), 1u);
-  EXPECT_EQ(LevelAds::PendingRewarded()[0].text, "Lose Player Revive");
+  ASSERT_EQ(f.adsDesk.pending.size(), 1u);
+  EXPECT_EQ(f.adsDesk.pending[0].text, "Lose Player Revive");
   f.gm().GameEnd_Lose(true);
   EXPECT_EQ(f.gm().gameplayState, GameplayState::Revive) << "nothing ends the level while the video runs";
-  ASSERT_TRUE(LevelAds::EarnReward());
+  ASSERT_TRUE(f.adsDesk.EarnReward());
   EXPECT_EQ(f.gm().gameplayState, GameplayState::OnGoing);
   EXPECT_FLOAT_EQ(c.CurrentHealth, 100);
 
@@ -111,7 +111,7 @@ TEST_F(LevelLose, AReviveVideoClosedUnwatchedStillLeavesByNext) {
   f.StartLevel();
   ShotDown(Shooter());
   ASSERT_TRUE(h.PressButton("BtnLoseRevive_ad"));
-  ASSERT_TRUE(LevelAds::CloseRewarded());
+  ASSERT_TRUE(f.adsDesk.CloseRewarded());
   h.RunFrames(10);
   EXPECT_EQ(f.gm().gameplayState, GameplayState::Revive);
   ASSERT_TRUE(h.PressButton("BtnLoseNext"));

@@ -125,15 +125,15 @@ TEST(LevelPlay, TutorialAndOrdinaryLevelAreWonThroughTheTouchRig) {
   h.RunFrames(90);
   EXPECT_EQ(scroller.MultiValue, 4) << "the claim freezes the needle";
   EXPECT_EQ(h.data().GetGoldValue(), gold1) << "no coins before the video is watched";
-  ASSERT_EQ(LevelAds::PendingRewarded().size(), 1u);
-  EXPECT_EQ(LevelAds::PendingRewarded()[0].text, "Win Claim Reward");
+  ASSERT_EQ(f.adsDesk.pending.size(), 1u);
+  EXPECT_EQ(f.adsDesk.pending[0].text, "Win Claim Reward");
   ASSERT_TRUE(h.RunUntil([] { return WinScreenRewardsScript::instance && WinScreenRewardsScript::instance->FillAmountValue >= 1; }, 5));
   h.RunFrames(2);
   EXPECT_TRUE(f.Shown("RewardsPopUp"));
   EXPECT_EQ(WinScreenRewardsScript::instance->CurrentReward.RewardsName, "Ranger");
   EXPECT_FLOAT_EQ(h.prefs().GetFloat(StoredKeys::FillUpValue, -1), 0);
   EXPECT_EQ(h.prefs().GetInt(StoredKeys::RewardsListValue, -1), 1);
-  ASSERT_TRUE(LevelAds::EarnReward());
+  ASSERT_TRUE(f.adsDesk.EarnReward());
   EXPECT_EQ(h.data().GetGoldValue(), gold1 + 4 * 1600) << "only the multiplied amount is paid";
   EXPECT_TRUE(f.Shown("CoinAnimation"));
   ASSERT_TRUE(h.RunUntil([&] { return f.InMainMenu(); }, 10));

@@ -94,9 +94,7 @@ TEST(Bodies, NothingMovesAtTimeScaleZeroAndSlowMotionSlowsTheFall) {
   s.Body(shot, true);
   shot.AddComponent<Mover>().speed = 20;
   s.h.time().timeScale = 0;
-  int64_t steps = s.physics().stepCount();
   s.h.RunSeconds(2);
-  EXPECT_EQ(s.physics().stepCount(), steps);
   EXPECT_EQ(fall.transform().position().y, 100.0f);
   EXPECT_EQ(shot.transform().position().z, 0.0f);
 

@@ -77,7 +77,6 @@ PlayerLevel::PlayerLevel(const content::MissionSpec& spec, scenes::PlayerRigSett
   mission = missionObject.GetComponent<LevelDataSet>();
   handler.MissionDatas.emplace_back(mission);
   handler.CurrentMissionData = mission;
-  LevelDataHandler::instance = &handler;
   missionObject.SetActive(true);
 
   if (!settings.gameData) settings.gameData = data.get();

@@ -112,12 +112,12 @@ TEST(PropsPlay, AFlyingBoxShotOpensItsOfferAndAClaimAfterTheVideoGivesTheItemAnd
   ASSERT_TRUE(f.bot->PressButton("BtnFlyingBoxYes"));
   EXPECT_FLOAT_EQ(f.h.engine().time().timeScale, 1.0f);
   EXPECT_TRUE(f.HasAction("FlyingBox", "ClaimButton"));
-  ASSERT_EQ(LevelAds::PendingRewarded().size(), 1u);
-  EXPECT_EQ(LevelAds::PendingRewarded()[0].text, "Flying Box Reward");
+  ASSERT_EQ(f.adsDesk.pending.size(), 1u);
+  EXPECT_EQ(f.adsDesk.pending[0].text, "Flying Box Reward");
   EXPECT_TRUE(f.Shown("FlyingBoxPanal")) << "the panel waits for the video";
   EXPECT_EQ(f.h.data().GetItemDataOf(ItemLists::Bows, 2), 0);
 
-  ASSERT_TRUE(LevelAds::EarnReward());
+  ASSERT_TRUE(f.adsDesk.EarnReward());
   EXPECT_EQ(f.h.data().GetItemDataOf(ItemLists::Bows, 2), 1);
   EXPECT_EQ(f.h.data().GetSelectedItemDataOf(ItemLists::Bows), 2);
   EXPECT_FALSE(f.Shown("FlyingBoxPanal"));
@@ -147,7 +147,7 @@ TEST(PropsPlay, ADeclinedFlyingBoxFliesOnAndVanishesAtItsDropPoint) {
   ASSERT_TRUE(f.h.RunUntil([&] { return !box->gameObject().activeSelf(); }, 20));
   EXPECT_LT(engine::Vector3::Distance(box->FlyingBox->transform().position(), {6, 3, 20}), 0.2f);
   for (auto& part : box->FlyingBoxParts) EXPECT_TRUE(part->isKinematic()) << "no burst";
-  EXPECT_TRUE(LevelAds::PendingRewarded().empty());
+  EXPECT_TRUE(f.adsDesk.pending.empty());
 }
 
 }  // namespace

@@ -109,9 +109,9 @@ TEST(OfferTables, TheLevelStartOfferFollowsShowGetItem) {
   ASSERT_TRUE(f.bot->PressButton("BtnGetShopItemYes"));
   EXPECT_TRUE(f.HasAction("LevelStartDialogue", "ClaimButton"));
   EXPECT_FLOAT_EQ(f.h.engine().time().timeScale, 0.1f);
-  ASSERT_EQ(LevelAds::PendingRewarded().size(), 1u);
-  EXPECT_EQ(LevelAds::PendingRewarded()[0].text, "In Game Get");
-  ASSERT_TRUE(LevelAds::EarnReward());
+  ASSERT_EQ(f.adsDesk.pending.size(), 1u);
+  EXPECT_EQ(f.adsDesk.pending[0].text, "In Game Get");
+  ASSERT_TRUE(f.adsDesk.EarnReward());
   EXPECT_EQ(f.h.data().GetItemDataOf(ItemLists::Bows, 3), 1);
   EXPECT_EQ(f.h.data().GetSelectedItemDataOf(ItemLists::Bows), 3);
   EXPECT_FALSE(f.Shown("GetShopItemPanal"));
@@ -125,7 +125,7 @@ TEST(OfferTables, NoCancelIsReportedAfterAClaimedVideoClosedEarly) {
   gm.AllFlyingBoxList = {{"Long Bow", T::Bow, "Bow", 2, 0}};
   gm.FlyingBoxIsHit();
   ASSERT_TRUE(f.bot->PressButton("BtnFlyingBoxYes"));
-  ASSERT_TRUE(LevelAds::CloseRewarded());
+  ASSERT_TRUE(f.adsDesk.CloseRewarded());
   EXPECT_TRUE(f.Shown("FlyingBoxPanal")) << "an unearned video leaves the panel open";
   EXPECT_EQ(f.h.data().GetItemDataOf(ItemLists::Bows, 2), 0);
   ASSERT_TRUE(f.bot->PressButton("BtnFlyingBoxNo"));
@@ -145,7 +145,7 @@ TEST(OfferTables, TheArrowOfferRefillsToTheSavedCount) {
   gm.SetNumberOfArrowsText();
   ASSERT_TRUE(f.bot->PressButton("ArrowRewardedButton"));
   EXPECT_TRUE(f.HasAction("InGameArrowRewardButton", "2"));
-  ASSERT_TRUE(LevelAds::EarnReward());
+  ASSERT_TRUE(f.adsDesk.EarnReward());
   EXPECT_EQ(gm.NumberOfArrows, f.h.data().CurrentArrows);
   EXPECT_FALSE(f.Shown("ArrowRewardedButton"));
 }

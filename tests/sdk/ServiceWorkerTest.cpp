@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <ostream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/sdk/ServiceWorker.h"
 #include "platform/sdk/Services.h"
@@ -107,6 +109,45 @@ TEST(ServiceWorker, AFailingCompletionDoesNotStopTheWorker) {
   w.Schedule(0, [&] { ++ran; });
   w.AdvanceTo(0.1);
   EXPECT_EQ(ran.load(), 1);
+}
+
+// Two engines in one process, each with its own services: a completion posts to the queue of
+// the engine that scheduled it (what the game's main-thread dispatcher relies on), also when
+// the other engine ran last.
+TEST(WorkerContext, ACompletionWorksForTheEngineThatScheduledIt) {
+  testing_support::Harness ha(kFrame);
+  testing_support::ServicesFixture sa(ha);
+  testing_support::Harness hb(kFrame);
+  testing_support::ServicesFixture sb(hb);
+  sdk::ServiceWorker wa("a"), wb("b");
+  sa.services().AddWorker(wa);
+  sb.services().AddWorker(wb);
+  std::vector<std::string> ranIn;
+  auto post = [&ranIn](const char* tag) {
+    return [&ranIn, tag] {
+      engine::Engine* e = engine::Engine::Current();
+      ASSERT_NE(e, nullptr) << tag;
+      e->mainThread().Push([&ranIn, tag, e] { ranIn.push_back(std::string(tag) + (e == engine::Engine::Current() ? "" : "!")); });
+    };
+  };
+  ha.engine().RunFrame();  // a is current while its completions are scheduled
+  wa.Schedule(0.5, post("a1"));
+  wa.Schedule(0.5, [&wa, post] { wa.Schedule(0.25, post("a2")); });  // scheduled from a completion
+  hb.engine().RunFrame();
+  wb.Schedule(0.5, post("b1"));
+  std::vector<std::string> seenA, seenB;
+  for (int i = 0; i < 8; ++i) {
+    ha.engine().RunFrame();
+    seenA.insert(seenA.end(), ranIn.begin(), ranIn.end());
+    ranIn.clear();
+    hb.engine().RunFrame();
+    seenB.insert(seenB.end(), ranIn.begin(), ranIn.end());
+    ranIn.clear();
+  }
+  EXPECT_EQ(seenA, (std::vector<std::string>{"a1", "a2"}));
+  EXPECT_EQ(seenB, (std::vector<std::string>{"b1"}));
+  sa.services().RemoveWorker(wa);
+  sb.services().RemoveWorker(wb);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST(RemoteValues, RegistersTheGameKeysFirstThenTheServiceKeysWithTheirBuiltInVa
 TEST(RemoteValues, ASuccessfulFetchAppliesTheServerValuesAndKeepsTheRest) {
   services_test::ServicesWorld w(ServerWith(kServer));
   w.Start();
-  ASSERT_TRUE(w.h.RunUntil([] { return SDKManager::FirebaseInitialized; }, 5));
+  ASSERT_TRUE(w.h.RunUntil([] { return bool(SDKManager::FirebaseInitialized); }, 5));
   EXPECT_EQ(w.sdkManager->AD_TIME, 30);
   EXPECT_TRUE(w.sdkManager->REVIEW_BOOL);
   EXPECT_EQ(w.sdkManager->RANDOM_ADS_TIMER, 60);
@@ -138,7 +138,7 @@ TEST(RemoteValues, TheInternetDialogueSwitchIsStoredForTheNextLaunch) {
   {
     services_test::ServicesWorld first(ServerWith({{"ShowInternetDialogue", "true"}}));
     first.Start();
-    ASSERT_TRUE(first.h.RunUntil([] { return SDKManager::FirebaseInitialized; }, 5));
+    ASSERT_TRUE(first.h.RunUntil([] { return bool(SDKManager::FirebaseInitialized); }, 5));
     EXPECT_EQ(first.h.prefs().GetInt(StoredKeys::InternetDialogueValue, -1), 1);
     for (auto& e : first.h.prefs().List()) kept.Write(e);
   }
@@ -167,7 +167,7 @@ TEST(RemoteValues, TheDefaultsAndFetchedValuesArePrintedInTestingMode) {
   services_test::ServicesWorld w(ServerWith({{"ShowVerbose", "true"}}));
   w.sdkManager->tempInTestingMode = true;
   w.Start();
-  ASSERT_TRUE(w.h.RunUntil([] { return SDKManager::FirebaseInitialized; }, 5));
+  ASSERT_TRUE(w.h.RunUntil([] { return bool(SDKManager::FirebaseInitialized); }, 5));
   EXPECT_TRUE(w.h.LogContains("FirebaseTag : Default Values Are Set : 21"));
   EXPECT_TRUE(w.h.LogContains("FirebaseTag : CustomAdImpressionValue : 0.15000000596046448"));
   EXPECT_TRUE(w.h.LogContains("FirebaseTag : " + std::string(64, '-')));

@@ -1,7 +1,7 @@
 #pragma once
 // The persistent services object of the first scene, on a harness with simulated services:
 // SDKManager with its remote values, consent handler, connectivity checker and low-memory
-// companion, and the game-facing CustomAdsScript. Every launch-wide flag starts cleared.
+// companion, and the game-facing CustomAdsScript.
 
 #include <memory>
 #include <optional>
@@ -19,21 +19,10 @@
 
 namespace services_test {
 
-inline void ResetLaunchStatics() {
-  using namespace BrivexMediation;
-  AnalyticsManager::ResetLevelEventValues();
-  CustomAdsScript::CustomAdImpressionValue = double(0.15f);
-  SDKManager::FirebaseInitialized = SDKManager::GameAnalyticsInitialization = SDKManager::AllSDKInitialized = false;
-  SDKManager::AdjustInitialization = SDKManager::AdmobIsInitialized = SDKManager::MaxMediationIsInitialized = false;
-  SDKManager::SHOW_VERBOSE = false;
-  InternetChecker::StartCheckingInternetConnection = false;
-}
-
 class ServicesWorld {
  public:
   explicit ServicesWorld(sdk::ServicesConfig config = {}, std::optional<device::DeviceProfile> phone = {})
       : services(h, std::move(config)) {
-    ResetLaunchStatics();
     if (phone) {
       device = std::make_unique<device::Device>(*phone);
       h.engine().Provide<device::Device>(device.get());

@@ -159,7 +159,7 @@ TEST(Startup, TheVerboseSwitchOffAfterAFetchSilencesTheLogEvenInTestingMode) {
   w.Start();
   w.h.RunSeconds(0.2);
   EXPECT_TRUE(w.h.LogContains("SDK Initialization : Initializing......."));
-  ASSERT_TRUE(w.h.RunUntil([] { return SDKManager::FirebaseInitialized; }, 5));
+  ASSERT_TRUE(w.h.RunUntil([] { return bool(SDKManager::FirebaseInitialized); }, 5));
   EXPECT_FALSE(w.h.engine().log().enabled);
   size_t lines = w.h.logLines().size();
   w.h.RunSeconds(8);
@@ -311,7 +311,7 @@ TEST(Startup, ALoadingBarAddsASecondOfRealTimeBeforeTheServicesAreDeclaredUp) {
     services_test::ServicesWorld w;
     if (loadingBar) w.root->AddComponent<LoadingScript>().IsUsingLoading = true;
     w.Start();
-    w.h.RunUntil([] { return SDKManager::PluginConfigValuesSent; }, 15);
+    w.h.RunUntil([] { return bool(SDKManager::PluginConfigValuesSent); }, 15);
     return w.h.time().unscaledTime;
   };
   double without = reportAt(false), with = reportAt(true);
