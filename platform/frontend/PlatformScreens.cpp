@@ -88,6 +88,10 @@ PlatformScreens::Placement PlatformScreens::Place(engine::Engine& e) {
 void PlatformScreens::UpdateToast(engine::Engine& e) {
   auto* d = e.Service<device::Device>();
   if (!d) return;
+  if (d != device_) {
+    device_ = d;
+    toastsSeen_ = 0;
+  }
   size_t n = d->toastCount();
   if (n == toastsSeen_) return;
   toastsSeen_ = n;

@@ -39,6 +39,7 @@ class PlatformScreens {
 
  private:
   void UpdateToast(engine::Engine& e);
+  const void* device_ = nullptr;  // whose toasts were counted
   size_t toastsSeen_ = 0;
   std::string toast_;
   double toastSince_ = -1e9;
