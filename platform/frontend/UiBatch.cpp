@@ -555,7 +555,13 @@ void UiBatch::Text(std::string_view text, const TextStyle& style, const engine::
   Text(pieces, l);
 }
 
-void UiBatch::Text(const std::vector<TextPiece>& pieces, const Layout& layout) {
+void UiBatch::Text(const std::vector<TextPiece>& pieces, const Layout& layout) { Place(pieces, layout, true); }
+
+Vector2 UiBatch::Measure(const std::vector<TextPiece>& pieces, const Layout& layout) {
+  return Place(pieces, layout, false);
+}
+
+Vector2 UiBatch::Place(const std::vector<TextPiece>& pieces, const Layout& layout, bool emit) {
   Impl& m = *impl_;
   const float upp = layout.unitsPerPixel > 0 ? layout.unitsPerPixel : 1;
   std::vector<Glyph> glyphs;
@@ -573,7 +579,7 @@ void UiBatch::Text(const std::vector<TextPiece>& pieces, const Layout& layout) {
       glyphs.push_back({&f, pc, &p.style, nl ? 0 : pc->xadvance * upp, cp == ' ' || cp == '\t', nl});
     }
   }
-  if (glyphs.empty()) return;
+  if (glyphs.empty()) return {};
 
   // Break into lines: at '\n', and (when wrapping) at the last space before the box's edge.
   const float maxW = layout.box.width;
@@ -622,8 +628,12 @@ void UiBatch::Text(const std::vector<TextPiece>& pieces, const Layout& layout) {
     start = next;
   }
 
-  float total = 0;
-  for (const Line& l : lines) total += l.height;
+  float total = 0, widest = 0;
+  for (const Line& l : lines) {
+    total += l.height;
+    widest = std::max(widest, l.width);
+  }
+  if (!emit) return {widest, total};
   const engine::Rect& box = layout.box;
   float top = box.y + box.height;
   if (layout.v == VAlign::Middle) top = box.y + box.height * 0.5f + total * 0.5f;
@@ -631,12 +641,9 @@ void UiBatch::Text(const std::vector<TextPiece>& pieces, const Layout& layout) {
 
   const engine::Matrix4x4* M = layout.toScreen;
   bool axisAligned = true;
-  float sx = 1, sy = 1;
   if (M) {
     engine::Vector3 ax = M->MultiplyVector({1, 0, 0}), ay = M->MultiplyVector({0, 1, 0});
     axisAligned = std::fabs(ax.y) < 1e-4f && std::fabs(ay.x) < 1e-4f && ax.x > 0 && ay.y > 0;
-    sx = ax.x;
-    sy = ay.y;
   }
   auto toScreen = [&](Vector2 p) {
     if (!M) return p;
@@ -698,8 +705,7 @@ void UiBatch::Text(const std::vector<TextPiece>& pieces, const Layout& layout) {
     }
     baselineY -= l.height - l.ascent;
   }
-  (void)sx;
-  (void)sy;
+  return {widest, total};
 }
 
 }  // namespace frontend

@@ -86,6 +86,8 @@ class UiBatch {
     engine::Vector2 offset{};  // added in box units (a shadow's distance)
   };
   void Text(const std::vector<TextPiece>& pieces, const Layout& layout);
+  // The widest line and the height of the paragraph as Text would lay it out, in box units.
+  engine::Vector2 Measure(const std::vector<TextPiece>& pieces, const Layout& layout);
   // The same for one piece whose size is in screen units, unwrapped lines kept as they are
   // only when they fit.
   void Text(std::string_view text, const TextStyle& style, const engine::Rect& box, HAlign h, VAlign v);
@@ -98,6 +100,7 @@ class UiBatch {
   struct Impl;  // the GL objects, the atlas and the batch (UiBatch.cpp)
 
  private:
+  engine::Vector2 Place(const std::vector<TextPiece>& pieces, const Layout& layout, bool emit);
   void Flush();
   std::unique_ptr<Impl> impl_;
   int drawCalls_ = 0;

@@ -290,9 +290,33 @@ struct Walker {
     l.h = a % 3 == 0 ? HAlign::Left : a % 3 == 1 ? HAlign::Center : HAlign::Right;
     l.v = a / 3 == 0 ? VAlign::Top : a / 3 == 1 ? VAlign::Middle : VAlign::Bottom;
     l.unitsPerPixel = 1 / scale;
+    if (text.resizeTextForBestFit) FitSize(text, r, l, scale);
     l.toScreen = &world;
     if (shadow) l.offset = shadow->effectDistance;
     batch.Text(pieces, l);
+  }
+
+  // Shrinks the pieces' type until the wrapped text fits `r`. Sizes are tried on one
+  // measuring size (widths scale with the size), so no size is baked that is not drawn.
+  void FitSize(const ui::Text& text, const engine::Rect& r, UiBatch::Layout& l, float scale) {
+    constexpr float kMeasure = 32;
+    float best = float(text.fontSize), least = float(std::min(text.resizeTextMinSize, text.fontSize));
+    std::vector<float> wanted(pieces.size());
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      wanted[i] = pieces[i].style.pixelSize;
+      pieces[i].style.pixelSize = kMeasure;
+    }
+    UiBatch::Layout probe = l;
+    probe.unitsPerPixel = 1;
+    probe.toScreen = nullptr;
+    float size = best;
+    for (; size > least; size = std::max(least, size - std::max(1.0f, size * 0.08f))) {
+      float k = size * scale / kMeasure;  // box units of the measuring size per drawn pixel
+      probe.box = {0, 0, r.width * scale / k, r.height * scale / k};
+      engine::Vector2 m = batch.Measure(pieces, probe);
+      if (m.y <= probe.box.height + 0.5f && m.x <= probe.box.width + 0.5f) break;
+    }
+    for (size_t i = 0; i < pieces.size(); ++i) pieces[i].style.pixelSize = wanted[i] * size / best;
   }
 
   std::vector<TextPiece> pieces;
