@@ -89,6 +89,7 @@ void BuildScreen(engine::Engine& e) {
   }
 }
 
+// state.range(0): 1 draws the screen, 0 only clears and finishes (the floor of a frame).
 void BM_UiDrawTypicalScreen(benchmark::State& state) {
   Context ctx;
   if (!ctx.Open()) {
@@ -107,11 +108,11 @@ void BM_UiDrawTypicalScreen(benchmark::State& state) {
   glFinish();
   for (auto _ : state) {
     glClear(GL_COLOR_BUFFER_BIT);
-    painter.Draw(e, kW, kH);
+    if (state.range(0)) painter.Draw(e, kW, kH);
     glFinish();
   }
   state.counters["draw_calls"] = painter.drawCalls();
 }
-BENCHMARK(BM_UiDrawTypicalScreen)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_UiDrawTypicalScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

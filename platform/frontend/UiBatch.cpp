@@ -104,6 +104,8 @@ GLuint Compile(GLenum kind, const char* body) {
 
 }  // namespace
 
+namespace {
+
 struct Face {
   std::vector<unsigned char> data;
   stbtt_fontinfo info{};
@@ -123,6 +125,20 @@ struct Baked {
   }
 };
 
+struct Glyph {
+  const Baked* font;
+  const stbtt_packedchar* pc;
+  const TextStyle* style;
+  float advance;  // box units
+  bool space, newline;
+};
+struct Line {
+  size_t begin, end;  // glyphs [begin, end), trailing spaces excluded from `width`
+  float width = 0, ascent = 0, height = 0;
+};
+
+}  // namespace
+
 struct UiBatch::Impl {
   Face faces[2];  // regular, bold
   bool hasBold = false;
@@ -139,6 +155,8 @@ struct UiBatch::Impl {
   float screenW = 1, screenH = 1, pixelScaleX = 1, pixelScaleY = 1;
   int pixelW = 1, pixelH = 1;
   std::vector<Vector2> scratch, scratch2;
+  std::vector<Glyph> glyphs;  // of the paragraph being laid out
+  std::vector<Line> lines;
   std::vector<Color> scratchColors;
 
   // Saved GL state.
@@ -251,8 +269,8 @@ UiBatch::UiBatch(const std::string& fontFile) : impl_(std::make_unique<Impl>()) 
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
   glGenTextures(1, &m.texture);
   glBindTexture(GL_TEXTURE_2D, m.texture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -520,19 +538,6 @@ void UiBatch::Circle(Vector2 centre, float radius, Color c) {
 
 // ---- text ---------------------------------------------------------------------------------
 
-namespace {
-struct Glyph {
-  const Baked* font;
-  const stbtt_packedchar* pc;
-  const TextStyle* style;
-  float advance;  // box units
-  bool space, newline;
-};
-struct Line {
-  size_t begin, end;  // glyphs [begin, end), trailing spaces excluded from `width`
-  float width = 0, ascent = 0, height = 0;
-};
-}  // namespace
 
 float UiBatch::MeasureLine(std::string_view text, const TextStyle& style) {
   float ps = impl_->pixelScaleX;
@@ -564,8 +569,8 @@ Vector2 UiBatch::Measure(const std::vector<TextPiece>& pieces, const Layout& lay
 Vector2 UiBatch::Place(const std::vector<TextPiece>& pieces, const Layout& layout, bool emit) {
   Impl& m = *impl_;
   const float upp = layout.unitsPerPixel > 0 ? layout.unitsPerPixel : 1;
-  std::vector<Glyph> glyphs;
-  glyphs.reserve(64);
+  std::vector<Glyph>& glyphs = m.glyphs;
+  glyphs.clear();
   for (const TextPiece& p : pieces) {
     if (p.style.color.a <= 0) {
       // Invisible pieces still take their room.
@@ -583,7 +588,8 @@ Vector2 UiBatch::Place(const std::vector<TextPiece>& pieces, const Layout& layou
 
   // Break into lines: at '\n', and (when wrapping) at the last space before the box's edge.
   const float maxW = layout.box.width;
-  std::vector<Line> lines;
+  std::vector<Line>& lines = m.lines;
+  lines.clear();
   size_t start = 0;
   while (start <= glyphs.size()) {
     size_t i = start, lastSpace = SIZE_MAX;

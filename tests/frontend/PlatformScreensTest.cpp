@@ -137,6 +137,8 @@ struct AdCase {
   const char* name;
 };
 
+void PrintTo(const AdCase& c, std::ostream* os) { *os << c.name; }
+
 class FullScreenAd : public Screens, public ::testing::WithParamInterface<AdCase> {};
 
 TEST_P(FullScreenAd, CoversTheScreenNamesTheNetworkAndClosesOnlyWhenItMay) {

@@ -98,6 +98,8 @@ struct AlignCase {
   const char* name;
 };
 
+void PrintTo(const AlignCase& c, std::ostream* os) { *os << c.name; }
+
 class TextAlignment : public Painted, public ::testing::WithParamInterface<AlignCase> {};
 
 TEST_P(TextAlignment, InkStaysInsideTheRectangleAndFollowsTheAlignment) {
@@ -187,6 +189,8 @@ struct FillCase {
   float amount;
   const char* name;
 };
+
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 
 class Fills : public Painted, public ::testing::WithParamInterface<FillCase> {};
 

@@ -107,6 +107,8 @@ struct AdCase {
   bool rewarded;
 };
 
+void PrintTo(const AdCase& c, std::ostream* os) { *os << c.network << ' ' << c.format; }
+
 class FullScreenAdOnScreen : public ::testing::TestWithParam<AdCase> {};
 
 TEST_P(FullScreenAdOnScreen, CountsDownThenClosesOnceAtTheViewersPress) {
