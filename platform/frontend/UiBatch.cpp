@@ -422,60 +422,67 @@ void UiBatch::Rect(const engine::Rect& r, Color bottom, Color top) {
 }
 
 namespace {
-// Fans a convex outline with per-point colours and adds a soft ring `feather` wide outside it.
+// Fans a convex outline with per-point colours; with `feather`, the last `feather` units inside
+// the outline fade out towards it, so a shape is soft-edged yet never spills past its outline.
 void FanWithFeather(UiBatch::Impl& m, const std::vector<Vector2>& pts, const std::vector<Color>& cols, float feather,
                     bool fromFirst = false) {
   size_t n = pts.size();
   if (n < 3) return;
   Vector2 w = m.White();
+  std::vector<Vector2>& inner = m.scratch2;
+  inner.assign(pts.begin(), pts.end());
+  if (feather > 0) {
+    float area = 0;
+    for (size_t i = 0; i < n; ++i) {
+      size_t j = (i + 1) % n;
+      area += pts[i].x * pts[j].y - pts[j].x * pts[i].y;
+    }
+    float side = area >= 0 ? 1.0f : -1.0f;  // outward normal of an edge (dx, dy) is side * (dy, -dx)
+    auto normal = [&](size_t a, size_t b) {
+      Vector2 d = pts[b] - pts[a];
+      float len = d.magnitude();
+      if (len < 1e-6f) return Vector2{};
+      return Vector2{d.y * side / len, -d.x * side / len};
+    };
+    for (size_t i = 0; i < n; ++i) {
+      Vector2 a = normal((i + n - 1) % n, i), b = normal(i, (i + 1) % n);
+      Vector2 nv = a + b;
+      float len = nv.magnitude();
+      // The inward offset that keeps both edges `feather` away (limited at sharp corners).
+      float dot = len > 1e-6f ? (a.x * nv.x + a.y * nv.y) / len : 0;
+      if (dot < 0.35f) continue;
+      inner[i] = pts[i] - nv * (feather / (len * dot));
+    }
+  }
   Vector2 centre{};
   Color cc{0, 0, 0, 0};
   for (size_t i = 0; i < n; ++i) {
-    centre += pts[i];
+    centre += inner[i];
     cc = cc + cols[i];
   }
   centre = centre / float(n);
   cc = cc * (1.0f / float(n));
   if (fromFirst) {
-    centre = pts[0];
+    centre = inner[0];
     cc = cols[0];
   }
   for (size_t i = 0; i < n; ++i) {
     size_t j = (i + 1) % n;
     m.Push(centre, w, cc);
-    m.Push(pts[i], w, cols[i]);
-    m.Push(pts[j], w, cols[j]);
+    m.Push(inner[i], w, cols[i]);
+    m.Push(inner[j], w, cols[j]);
   }
   if (feather <= 0) return;
-  float area = 0;
-  for (size_t i = 0; i < n; ++i) {
-    size_t j = (i + 1) % n;
-    area += pts[i].x * pts[j].y - pts[j].x * pts[i].y;
-  }
-  float side = area >= 0 ? 1.0f : -1.0f;  // outward normal of an edge (dx, dy) is side * (dy, -dx)
-  auto normal = [&](size_t a, size_t b) {
-    Vector2 d = pts[b] - pts[a];
-    float len = d.magnitude();
-    if (len < 1e-6f) return Vector2{};
-    return Vector2{d.y * side / len, -d.x * side / len};
-  };
-  std::vector<Vector2>& outer = m.scratch2;
-  outer.resize(n);
-  for (size_t i = 0; i < n; ++i) {
-    Vector2 nv = normal((i + n - 1) % n, i) + normal(i, (i + 1) % n);
-    float len = nv.magnitude();
-    outer[i] = len > 1e-6f ? pts[i] + nv * (feather / len) : pts[i];
-  }
   for (size_t i = 0; i < n; ++i) {
     size_t j = (i + 1) % n;
     Color ci = cols[i], cj = cols[j];
     Color oi{ci.r, ci.g, ci.b, 0}, oj{cj.r, cj.g, cj.b, 0};
-    m.Push(pts[i], w, ci);
-    m.Push(outer[i], w, oi);
-    m.Push(outer[j], w, oj);
-    m.Push(pts[i], w, ci);
-    m.Push(outer[j], w, oj);
-    m.Push(pts[j], w, cj);
+    m.Push(inner[i], w, ci);
+    m.Push(pts[i], w, oi);
+    m.Push(pts[j], w, oj);
+    m.Push(inner[i], w, ci);
+    m.Push(pts[j], w, oj);
+    m.Push(inner[j], w, cj);
   }
 }
 }  // namespace

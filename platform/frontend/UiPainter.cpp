@@ -14,6 +14,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Shadow.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/SpriteTable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
@@ -137,6 +138,7 @@ struct Walker {
     ui::Shadow* shadow = nullptr;
     ui::UIShiny* shiny = nullptr;
     ui::ScrollRect* scroll = nullptr;
+    ui::Slider* slider = nullptr;
     bool pressable = false;
     for (auto& comp : go.components()) {
       engine::Component* c = comp.get();
@@ -153,8 +155,9 @@ struct Walker {
         shiny = sh;
       } else if (auto* sc = dynamic_cast<ui::ScrollRect*>(c)) {
         if (sc->enabled()) scroll = sc;
-      } else if (dynamic_cast<ui::Selectable*>(c)) {
+      } else if (auto* sel = dynamic_cast<ui::Selectable*>(c)) {
         pressable = true;
+        if (auto* sl = dynamic_cast<ui::Slider*>(sel); sl && sl->enabled()) slider = sl;
       }
     }
     if (alpha <= 0.001f) return;  // a hidden group hides everything below it
@@ -169,6 +172,7 @@ struct Walker {
         DrawText(*text, r, world, alpha, nullptr);
       }
     }
+    if (slider && rt && !graphic && !slider->fillRect && !slider->handleRect) DrawSlider(*slider, rt->rect(), world, alpha);
     bool clip = false;
     if (scroll) {
       ui::RectTransform* view = scroll->viewport ? scroll->viewport.get() : rt;
@@ -242,6 +246,44 @@ struct Walker {
     } else {
       batch.RoundedRect(q, std::min(6 * scale, std::min(wPix, hPix) * 0.25f), c, c);
     }
+  }
+
+  // A slider that brings no pictures of its own: a track, its filled part and a knob.
+  void DrawSlider(const ui::Slider& s, const engine::Rect& r, const Matrix4x4& world, float alpha) {
+    bool horizontal = s.direction == ui::Slider::Direction::LeftToRight || s.direction == ui::Slider::Direction::RightToLeft;
+    bool reversed = s.direction == ui::Slider::Direction::RightToLeft || s.direction == ui::Slider::Direction::TopToBottom;
+    float t = s.normalizedValue();
+    float thick = (horizontal ? r.height : r.width) * 0.3f;
+    float scale = AxisScale(world);
+    engine::Rect track = horizontal ? engine::Rect{r.x, r.y + (r.height - thick) / 2, r.width, thick}
+                                    : engine::Rect{r.x + (r.width - thick) / 2, r.y, thick, r.height};
+    auto quad = [&](const engine::Rect& q, Vector2 out[4]) {
+      out[0] = Apply(world, {q.x, q.y});
+      out[1] = Apply(world, {q.x, q.y + q.height});
+      out[2] = Apply(world, {q.x + q.width, q.y + q.height});
+      out[3] = Apply(world, {q.x + q.width, q.y});
+    };
+    Vector2 q[4];
+    quad(track, q);
+    batch.RoundedRect(q, thick * 0.5f * scale, Color{0.18f, 0.2f, 0.26f, 0.9f * alpha}, Color{0.28f, 0.3f, 0.36f, 0.9f * alpha});
+    engine::Rect fill = track;
+    Vector2 knob;
+    if (horizontal) {
+      fill.width = track.width * t;
+      if (reversed) fill.x = track.x + track.width - fill.width;
+      knob = {reversed ? fill.x : fill.x + fill.width, track.y + thick / 2};
+    } else {
+      fill.height = track.height * t;
+      if (reversed) fill.y = track.y + track.height - fill.height;
+      knob = {track.x + thick / 2, reversed ? fill.y : fill.y + fill.height};
+    }
+    if (t > 0) {
+      quad(fill, q);
+      batch.RoundedRect(q, thick * 0.5f * scale, Color{0.95f, 0.55f, 0.12f, alpha}, Color{1.0f, 0.7f, 0.25f, alpha});
+    }
+    float knobRadius = (horizontal ? r.height : r.width) * 0.42f * scale;
+    batch.Circle(Apply(world, knob) + Vector2{0, -1.5f * scale}, knobRadius, Color{0, 0, 0, 0.25f * alpha});
+    batch.Circle(Apply(world, knob), knobRadius, Color{0.98f, 0.98f, 1.0f, alpha});
   }
 
   void DrawShine(const ui::UIShiny& shiny, const engine::Rect& r, const Matrix4x4& world, float alpha) {

@@ -151,7 +151,7 @@ TEST_P(FullScreenAd, CoversTheScreenNamesTheNetworkAndClosesOnlyWhenItMay) {
   frontend::PlatformScreens::Placement p = place.Place(h->engine());
   Rect card = p.adCard;
   ASSERT_GT(card.width, kW * 0.3f);
-  Rect titleRow{card.x, card.y + card.height - 62 * kUnit, card.width, 38 * kUnit};
+  Rect titleRow{card.x + 20 * kUnit, card.y + card.height - 62 * kUnit, card.width - 40 * kUnit, 38 * kUnit};
   Rect title = target_->InkBounds(titleRow, Color::white(), 60);
   EXPECT_NEAR(title.width, Measured(c.network, 30, true), 9) << "the card's title is the network's name";
   EXPECT_NEAR(title.x + title.width / 2, card.x + card.width / 2, 4);
@@ -195,7 +195,7 @@ TEST_F(Screens, TheOfflineDialogShowsItsTextsAndItsButtonWorks) {
   ASSERT_GT(p.dialog.width, 0);
   Rect label = target_->InkBounds(p.dialogButton, {0.94f, 0.96f, 0.96f, 1}, 60);
   EXPECT_NEAR(label.width, Measured("OK", 15, true), 4) << "the button reads OK";
-  Rect titleRow{p.dialog.x, p.dialog.y + p.dialog.height - 60 * kUnit, p.dialog.width, 40 * kUnit};
+  Rect titleRow{p.dialog.x + 10 * kUnit, p.dialog.y + p.dialog.height - 60 * kUnit, p.dialog.width - 20 * kUnit, 40 * kUnit};
   Rect title = target_->InkBounds(titleRow, {0.98f, 0.98f, 0.99f, 1}, 60);
   EXPECT_NEAR(title.width, Measured(d.title, 18, true), 6);
   Color dimmed = target_->Mean({0, 0, 40, 40});

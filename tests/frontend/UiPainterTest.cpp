@@ -25,6 +25,8 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SafeArea.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
@@ -274,6 +276,38 @@ TEST_F(Painted, CanvasesStackByTheirSortOrder) {
   const uint8_t* greenOverBlue = px().At(640 + 350, 360);
   EXPECT_GT(greenOverBlue[1], 200);
   EXPECT_LT(greenOverBlue[2], 40);
+}
+
+TEST_F(Painted, ASliderWithoutPicturesOfItsOwnShowsItsValue) {
+  ui::RectTransform& rt = ui::CreateRect(h->engine(), "Volume", root(), At(640, 360), {400, 40});
+  auto& slider = rt.gameObject().AddComponent<ui::Slider>();
+  slider.SetValueWithoutNotify(0.25f);
+  Draw("slider-quarter");
+  const uint8_t* filled = px().At(470, 360);
+  EXPECT_GT(filled[0], 200);
+  EXPECT_LT(filled[2], 100) << "the filled part is orange";
+  const uint8_t* knob = px().At(540, 360);
+  EXPECT_GT(knob[0] + knob[1] + knob[2], 3 * 230) << "the knob sits at a quarter";
+  const uint8_t* rest = px().At(760, 360);
+  EXPECT_LT(rest[0], 120) << "the rest of the track is dark";
+  EXPECT_EQ(InkOutside(Grow(Around(640, 360, 400, 40), 2)), 0);
+}
+
+TEST_F(Painted, TheSafeAreaKeepsTheInterfaceClearOfTheNotch) {
+  h->engine().screen().safeArea = {80, 0, kW - 160.0f, float(kH)};
+  ui::RectTransform& safe = ui::CreateRect(h->engine(), "Safe", root(), {}, {0, 0});
+  safe.SetAnchors({0, 0}, {1, 1});
+  safe.SetSizeDelta({0, 0});
+  safe.gameObject().AddComponent<ui::SafeArea>().Apply();
+  ui::Image& bar = ui::CreateImage(h->engine(), "LeftBar", safe.gameObject(), {}, {100, 0});
+  ui::RectTransform* brt = bar.rectTransform();
+  brt->SetAnchors({0, 0}, {0, 1});
+  brt->SetPivot({0, 0.5f});
+  brt->SetAnchoredPosition({0, 0});
+  brt->SetSizeDelta({100, 0});
+  Draw("safe-area");
+  EXPECT_EQ(px().Ink({0, 0, 80, float(kH)}, kBackground), 0) << "drawn under the notch";
+  EXPECT_EQ(px().Ink({82, 20, 96, float(kH) - 40}, kBackground), 96 * (kH - 40));
 }
 
 TEST_F(Painted, LeavesTheGlStateAsItFoundIt) {
