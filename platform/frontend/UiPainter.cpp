@@ -46,7 +46,7 @@ Color SpriteColor(const std::string& name) {
     const char* key;
     Color c;
   } kKnown[] = {{"Jungle", {0.22f, 0.62f, 0.28f}},   {"Prison", {0.45f, 0.47f, 0.52f}},
-                {"Snow", {0.78f, 0.88f, 0.97f}},     {"Castle", {0.58f, 0.55f, 0.50f}},
+                {"Snow", {0.68f, 0.84f, 0.98f}},     {"Castle", {0.58f, 0.55f, 0.50f}},
                 {"Ancient", {0.80f, 0.66f, 0.40f}},  {"Arab", {0.90f, 0.72f, 0.42f}},
                 {"Industrial", {0.50f, 0.52f, 0.55f}}, {"Christmas", {0.80f, 0.18f, 0.20f}},
                 {"Chicken", {0.98f, 0.82f, 0.30f}},  {"Target", {0.92f, 0.30f, 0.26f}},

@@ -26,6 +26,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SafeArea.h"
+#include "platform/ui/Shadow.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
@@ -308,6 +309,54 @@ TEST_F(Painted, TheSafeAreaKeepsTheInterfaceClearOfTheNotch) {
   Draw("safe-area");
   EXPECT_EQ(px().Ink({0, 0, 80, float(kH)}, kBackground), 0) << "drawn under the notch";
   EXPECT_EQ(px().Ink({82, 20, 96, float(kH) - 40}, kBackground), 96 * (kH - 40));
+}
+
+struct SpriteCase {
+  const char* sprite;
+  int dominant;  // the channel (r 0, g 1, b 2) a person sees most of
+};
+void PrintTo(const SpriteCase& c, std::ostream* os) { *os << c.sprite; }
+
+class Sprites : public Painted, public ::testing::WithParamInterface<SpriteCase> {};
+
+TEST_P(Sprites, AnAreasPictureIsDrawnInItsColours) {
+  ui::Image& img = ui::CreateImage(h->engine(), "Picture", root(), At(640, 360), {240, 160});
+  img.sprite = GetParam().sprite;
+  Draw(std::string("sprite-") + GetParam().sprite);
+  Color m = px().Mean(Around(640, 330, 200, 40));
+  float c[3] = {m.r, m.g, m.b};
+  for (int k = 0; k < 3; ++k)
+    if (k != GetParam().dominant) {
+      EXPECT_GT(c[GetParam().dominant], c[k] + 20) << "channel " << k;
+    }
+  EXPECT_EQ(InkOutside(Around(640, 360, 240, 160)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Areas, Sprites,
+                         ::testing::Values(SpriteCase{"JungleSprite", 1}, SpriteCase{"ChristmasSprite", 0},
+                                           SpriteCase{"SnowSprite", 2}),
+                         [](const auto& info) { return std::string(info.param.sprite); });
+
+TEST_F(Painted, AShadowFallsAtItsDistanceUnderTheLabel) {
+  ui::Text& t = ui::CreateText(h->engine(), "Shadowed", root(), "WIN", At(640, 360), {400, 120});
+  t.fontSize = 80;
+  t.color = Color::white();
+  auto& shadow = t.gameObject().AddComponent<ui::Shadow>();
+  shadow.effectColor = {0, 0, 0, 1};
+  shadow.effectDistance = {6, -6};
+  Draw("text-shadow");
+  Rect box = Around(640, 360, 400, 120);
+  int minWx = kW, maxWx = 0, minDx = kW, maxDx = 0, minWy = kH, minDy = kH;
+  for (int y = int(box.y); y < int(box.y + box.height); ++y)
+    for (int x = int(box.x); x < int(box.x + box.width); ++x) {
+      const uint8_t* p = px().At(x, y);
+      if (p[0] > 230 && p[1] > 230) minWx = std::min(minWx, x), maxWx = std::max(maxWx, x), minWy = std::min(minWy, y);
+      if (p[0] < 12 && p[1] < 12 && p[2] < 12) minDx = std::min(minDx, x), maxDx = std::max(maxDx, x), minDy = std::min(minDy, y);
+    }
+  ASSERT_LT(minWx, maxWx) << "no label";
+  ASSERT_LT(minDx, maxDx) << "no shadow";
+  EXPECT_NEAR(maxDx - maxWx, 6, 1) << "the shadow reaches 6 px further right";
+  EXPECT_NEAR(minWy - minDy, 6, 1) << "and 6 px lower";
 }
 
 TEST_F(Painted, LeavesTheGlStateAsItFoundIt) {
