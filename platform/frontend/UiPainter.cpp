@@ -122,12 +122,23 @@ void FillOutline(const ui::Image& img, const engine::Rect& r, std::vector<Vector
 
 }  // namespace
 
+// What a walk needs from frame to frame, kept so a frame allocates nothing new.
+struct UiPainter::Scratch {
+  std::vector<Vector2> outline;
+  std::vector<TextPiece> pieces;
+  std::vector<float> sizes;
+};
+
+namespace {
+
 // The walk over one canvas.
 struct Walker {
   UiBatch& batch;
   engine::Engine& engine;
   float pixelScale;
-  std::vector<Vector2> outline;
+  std::vector<Vector2>& outline;
+  std::vector<TextPiece>& pieces;
+  std::vector<float>& wanted;
 
   void Node(engine::Transform& t, const Matrix4x4& parentWorld, float alpha) {
     engine::GameObject& go = t.gameObject();
@@ -343,7 +354,7 @@ struct Walker {
   void FitSize(const ui::Text& text, const engine::Rect& r, UiBatch::Layout& l, float scale) {
     constexpr float kMeasure = 32;
     float best = float(text.fontSize), least = float(std::min(text.resizeTextMinSize, text.fontSize));
-    std::vector<float> wanted(pieces.size());
+    wanted.resize(pieces.size());
     for (size_t i = 0; i < pieces.size(); ++i) {
       wanted[i] = pieces[i].style.pixelSize;
       pieces[i].style.pixelSize = kMeasure;
@@ -360,12 +371,14 @@ struct Walker {
     }
     for (size_t i = 0; i < pieces.size(); ++i) pieces[i].style.pixelSize = wanted[i] * size / best;
   }
-
-  std::vector<TextPiece> pieces;
 };
 
+}  // namespace
+
 UiPainter::UiPainter(const std::string& fontFile)
-    : batch_(std::make_unique<UiBatch>(fontFile)), screens_(std::make_unique<PlatformScreens>()) {}
+    : batch_(std::make_unique<UiBatch>(fontFile)),
+      screens_(std::make_unique<PlatformScreens>()),
+      scratch_(std::make_unique<Scratch>()) {}
 
 UiPainter::~UiPainter() = default;
 
@@ -376,7 +389,8 @@ void UiPainter::Draw(engine::Engine& e, int pixelWidth, int pixelHeight) {
   batch_->Begin(float(s.width), float(s.height), pixelWidth, pixelHeight);
   if (auto* ui = ui::UISystem::Of(e)) {
     ui->Layout();  // a screen built since the last frame is drawn where it will be pressed
-    Walker w{*batch_, e, float(pixelWidth) / float(std::max(1, s.width)), {}, {}};
+    Walker w{*batch_, e, float(pixelWidth) / float(std::max(1, s.width)), scratch_->outline, scratch_->pieces,
+             scratch_->sizes};
     const std::vector<ui::Canvas*>& canvases = ui->canvasesTopFirst();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
       ui::Canvas* c = *it;

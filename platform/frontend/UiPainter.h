@@ -40,8 +40,10 @@ class UiPainter {
   int drawCalls() const;
 
  private:
+  struct Scratch;
   std::unique_ptr<UiBatch> batch_;
   std::unique_ptr<PlatformScreens> screens_;
+  std::unique_ptr<Scratch> scratch_;
 };
 
 }  // namespace frontend
