@@ -9,7 +9,7 @@ PACKAGES=(
   libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev libglm-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
-  libsdl2-dev xvfb xauth
+  libsdl2-dev libstb-dev libgl-dev libgl1-mesa-dri xvfb xauth glslang-tools
 )
 
 archery_install_packages() {

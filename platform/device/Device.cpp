@@ -211,6 +211,14 @@ std::vector<std::string> Device::toasts() const {
   std::lock_guard<std::mutex> l(mutex_);
   return toasts_;
 }
+size_t Device::toastCount() const {
+  std::lock_guard<std::mutex> l(mutex_);
+  return toasts_.size();
+}
+std::string Device::lastToast() const {
+  std::lock_guard<std::mutex> l(mutex_);
+  return toasts_.empty() ? std::string() : toasts_.back();
+}
 std::vector<std::string> Device::openedUrls() const {
   std::lock_guard<std::mutex> l(mutex_);
   return urls_;

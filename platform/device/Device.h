@@ -111,6 +111,10 @@ class Device {
 
   // What the player has seen, for tests and the simulator's log.
   std::vector<std::string> toasts() const;
+  // How many toasts were shown so far, and the latest ("" before the first): the window
+  // shows each new one for a moment.
+  size_t toastCount() const;
+  std::string lastToast() const;
   std::vector<std::string> openedUrls() const;
   int wifiSettingsOpened() const;
   int dialogsShown() const;

@@ -1,5 +1,7 @@
 #include "platform/sdk/AdNetworks.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 #include <stdexcept>
@@ -8,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/EnumNames.h"
 #include "platform/sdk/Services.h"
+#include "platform/sdk/ServiceWorker.h"
 
 namespace sdk {
 
@@ -51,9 +54,43 @@ std::string FormatOfUnit(const AdNetworkConfig& c, const std::string& unit) {
   return "";
 }
 
-// Who is told that a full-screen ad covers the game, shared by both networks.
+// One show of a full-screen ad, from its opening to its close. The countdown runs on the
+// network's clock; the close, whether the ad's own or the viewer's, happens once.
+struct Showing {
+  std::string network, format, placement, unit;
+  bool rewarded = false;
+  double openedAt = 0;   // on the network's clock
+  double countdown = 0;  // seconds after opening when the viewer may close it
+  ServiceWorker* worker = nullptr;
+  std::function<void()> closeEvents;  // worker thread: what the kit raises on the close
+  std::atomic<bool> earned{false}, closing{false}, closed{false};
+
+  double SecondsLeft() const { return std::max(0.0, openedAt + countdown - worker->now()); }
+};
+
+// Who is told that a full-screen ad covers the game, shared by both networks, and the ad on
+// the screen.
 class ScreenCover {
  public:
+  void Open(std::shared_ptr<Showing> s) {
+    std::lock_guard<std::mutex> l(m_);
+    current_ = std::move(s);
+  }
+  std::shared_ptr<Showing> Current() const {
+    std::lock_guard<std::mutex> l(m_);
+    return current_;
+  }
+  // Worker thread: the close of `s`, once, whichever way it came.
+  void Finish(const std::shared_ptr<Showing>& s) {
+    if (s->closed.exchange(true)) return;
+    {
+      std::lock_guard<std::mutex> l(m_);
+      if (current_ == s) current_.reset();
+    }
+    Report(false);
+    if (s->closeEvents) s->closeEvents();
+  }
+
   void Set(std::function<void(bool)> f) {
     std::lock_guard<std::mutex> l(m_);
     listener_ = std::move(f);
@@ -68,9 +105,15 @@ class ScreenCover {
   }
 
  private:
-  std::mutex m_;
+  mutable std::mutex m_;
   std::function<void(bool)> listener_;
+  std::shared_ptr<Showing> current_;
 };
+
+// How long a viewer waits before the close button of a format's ad appears.
+double Countdown(const AdFormatBehaviour& b, bool rewarded) {
+  return rewarded ? b.rewardAfterSeconds : std::min(b.closableAfterSeconds, b.durationSeconds);
+}
 
 // ---------------------------------------------------------------------------------------
 class SimMobileAds;
@@ -125,8 +168,8 @@ class SimFullScreenAd final : public FullScreenAd, public std::enable_shared_fro
 
 class SimBannerView final : public BannerView, public std::enable_shared_from_this<SimBannerView> {
  public:
-  SimBannerView(SimMobileAds& net, std::string unit, std::string formatName)
-      : net_(net), unit_(std::move(unit)), formatName_(std::move(formatName)) {}
+  SimBannerView(SimMobileAds& net, std::string unit, std::string formatName, AdSize size, AdPosition position)
+      : net_(net), unit_(std::move(unit)), formatName_(std::move(formatName)), size_(size), position_(position) {}
   const std::string& adUnitId() const override { return unit_; }
   void SetEvents(BannerEvents events) override {
     std::lock_guard<std::mutex> l(m_);
@@ -144,6 +187,8 @@ class SimBannerView final : public BannerView, public std::enable_shared_from_th
   }
   // Worker thread: one load finished.
   void Finish(const std::optional<AdError>& error);
+  // Adds the banner to `out` when the player sees it.
+  void AddIfSeen(std::vector<BannerOnScreen>& out) const;
 
  private:
   void PayIfSeenLocked(std::vector<std::function<void()>>& after);
@@ -151,6 +196,10 @@ class SimBannerView final : public BannerView, public std::enable_shared_from_th
   std::string unit_, formatName_;
   mutable std::mutex m_;
   BannerEvents events_;
+  AdSize size_;
+  AdPosition position_;
+  bool custom_ = false;
+  int x_ = 0, y_ = 0;
   bool shown_ = true;  // the kit shows a banner as soon as it has an ad, until hidden
   bool loaded_ = false, paid_ = false, destroyed_ = false, refreshing_ = false;
 };
@@ -180,7 +229,16 @@ class SimMobileAds final : public MobileAds {
   std::shared_ptr<BannerView> CreateBanner(const std::string& adUnitId, AdSize size, AdPosition position) override {
     log_.Append("admob", "CreateBanner",
                 EventArgs().Str("adUnitId", adUnitId).Str("size", ToString(size)).Str("position", ToString(position)));
-    return std::make_shared<SimBannerView>(*this, adUnitId, FormatOfUnit(c_, adUnitId));
+    auto view = std::make_shared<SimBannerView>(*this, adUnitId, FormatOfUnit(c_, adUnitId), size, position);
+    std::lock_guard<std::mutex> l(bannersMutex_);
+    std::erase_if(banners_, [](const std::weak_ptr<SimBannerView>& w) { return w.expired(); });
+    banners_.push_back(view);
+    return view;
+  }
+  void AddBanners(std::vector<BannerOnScreen>& out) const {
+    std::lock_guard<std::mutex> l(bannersMutex_);
+    for (auto& w : banners_)
+      if (auto b = w.lock()) b->AddIfSeen(out);
   }
 
   // The error of the next load of `name`, if it fails.
@@ -204,6 +262,8 @@ class SimMobileAds final : public MobileAds {
   ScreenCover& cover_;
   OutcomeSource outcomes_;
   std::atomic<int> requests_{0};
+  mutable std::mutex bannersMutex_;
+  std::vector<std::weak_ptr<SimBannerView>> banners_;
   ServiceWorker worker;  // last: its thread stops before the rest goes
 };
 
@@ -235,8 +295,23 @@ void SimFullScreenAd::Show(std::function<void(const Reward&)> onEarned) {
     return;
   }
   AdValue paid = net_.Paid(formatName_);
+  bool rewarded = format_ == AdMobFormat::Rewarded || format_ == AdMobFormat::RewardedInterstitial;
+  auto show = std::make_shared<Showing>();
+  show->network = "AdMob";
+  show->format = ToString(format_);
+  show->unit = unit_;
+  show->rewarded = rewarded;
+  show->openedAt = net_.worker.now() + b.showLatencySeconds;
+  show->countdown = Countdown(b, rewarded);
+  show->worker = &net_.worker;
+  show->closeEvents = [self] {
+    self->Raise([](auto& e) {
+      if (e.OnAdFullScreenContentClosed) e.OnAdFullScreenContentClosed();
+    });
+  };
   // The ad covers the game from its opening to its close, whatever happens to the ad object.
-  net_.worker.Schedule(b.showLatencySeconds, [self, paid] {
+  net_.worker.Schedule(b.showLatencySeconds, [self, paid, show] {
+    self->net_.cover_.Open(show);
     self->net_.cover_.Report(true);
     self->Raise([](auto& e) {
       if (e.OnAdFullScreenContentOpened) e.OnAdFullScreenContentOpened();
@@ -245,15 +320,14 @@ void SimFullScreenAd::Show(std::function<void(const Reward&)> onEarned) {
       if (e.OnAdPaid) e.OnAdPaid(paid);
     });
   });
-  bool rewarded = format_ == AdMobFormat::Rewarded || format_ == AdMobFormat::RewardedInterstitial;
+  // The reward is paid when its countdown ends, and only to an ad still on the screen.
   if (rewarded && b.reward == "earned")
-    net_.worker.Schedule(b.showLatencySeconds + b.rewardAfterSeconds, [self] { self->Earned(); });
-  net_.worker.Schedule(b.showLatencySeconds + b.durationSeconds, [self] {
-    self->net_.cover_.Report(false);
-    self->Raise([](auto& e) {
-      if (e.OnAdFullScreenContentClosed) e.OnAdFullScreenContentClosed();
+    net_.worker.Schedule(b.showLatencySeconds + b.rewardAfterSeconds, [self, show] {
+      if (show->closing.load() || show->closed.load()) return;
+      show->earned.store(true);
+      self->Earned();
     });
-  });
+  net_.worker.Schedule(b.showLatencySeconds + b.durationSeconds, [self, show] { self->net_.cover_.Finish(show); });
 }
 
 void SimFullScreenAd::Destroy() {
@@ -336,10 +410,40 @@ void SimBannerView::Hide() {
 
 void SimBannerView::SetPosition(AdPosition position) {
   net_.log_.Append("admob", "SetPosition", EventArgs().Str("adUnitId", unit_).Str("position", ToString(position)));
+  std::lock_guard<std::mutex> l(m_);
+  position_ = position;
+  custom_ = false;
 }
 
 void SimBannerView::SetPosition(int x, int y) {
   net_.log_.Append("admob", "SetPosition", EventArgs().Str("adUnitId", unit_).Int("x", x).Int("y", y));
+  std::lock_guard<std::mutex> l(m_);
+  custom_ = true;
+  x_ = x;
+  y_ = y;
+}
+
+void SimBannerView::AddIfSeen(std::vector<BannerOnScreen>& out) const {
+  std::lock_guard<std::mutex> l(m_);
+  if (!shown_ || !loaded_ || destroyed_) return;
+  BannerOnScreen b;
+  b.network = "AdMob";
+  b.adUnitId = unit_;
+  b.square = size_ == AdSize::MediumRectangle;
+  b.fullWidth = size_ == AdSize::Adaptive;
+  if (b.square) b.width = 300, b.height = 250;
+  static constexpr struct {
+    AdPosition p;
+    float x, y;
+  } kAnchors[] = {{AdPosition::Top, 0.5f, 0},       {AdPosition::Bottom, 0.5f, 1}, {AdPosition::TopLeft, 0, 0},
+                  {AdPosition::TopRight, 1, 0},        {AdPosition::BottomLeft, 0, 1}, {AdPosition::BottomRight, 1, 1},
+                  {AdPosition::Center, 0.5f, 0.5f}};
+  for (auto& a : kAnchors)
+    if (a.p == position_) b.anchorX = a.x, b.anchorY = a.y;
+  b.custom = custom_;
+  b.offsetX = float(x_);
+  b.offsetY = float(y_);
+  out.push_back(std::move(b));
 }
 
 void SimBannerView::Destroy() {
@@ -440,22 +544,35 @@ class SimMaxAds final : public MaxAds {
       });
       return;
     }
-    worker.Schedule(b.showLatencySeconds, [this, kind, id, info] {
+    bool rewarded = kind == MaxAdKind::Rewarded;
+    auto show = std::make_shared<Showing>();
+    show->network = "MAX";
+    show->format = ToString(kind);
+    show->placement = placement;
+    show->unit = id;
+    show->rewarded = rewarded;
+    show->openedAt = worker.now() + b.showLatencySeconds;
+    show->countdown = Countdown(b, rewarded);
+    show->worker = &worker;
+    show->closeEvents = [this, kind, id, info] {
+      MaxCallbacks cb = Callbacks(kind);
+      if (cb.OnAdHiddenEvent) cb.OnAdHiddenEvent(id, info);
+    };
+    worker.Schedule(b.showLatencySeconds, [this, kind, id, info, show] {
+      cover_.Open(show);
       cover_.Report(true);
       MaxCallbacks cb = Callbacks(kind);
       if (cb.OnAdDisplayedEvent) cb.OnAdDisplayedEvent(id, info);
       if (cb.OnAdRevenuePaidEvent) cb.OnAdRevenuePaidEvent(id, info);
     });
-    if (kind == MaxAdKind::Rewarded && b.reward == "earned")
-      worker.Schedule(b.showLatencySeconds + b.rewardAfterSeconds, [this, kind, id, info] {
+    if (rewarded && b.reward == "earned")
+      worker.Schedule(b.showLatencySeconds + b.rewardAfterSeconds, [this, kind, id, info, show] {
+        if (show->closing.load() || show->closed.load()) return;
+        show->earned.store(true);
         MaxCallbacks cb = Callbacks(kind);
         if (cb.OnAdReceivedRewardEvent) cb.OnAdReceivedRewardEvent(id, MaxReward{"Reward", 1}, info);
       });
-    worker.Schedule(b.showLatencySeconds + b.durationSeconds, [this, kind, id, info] {
-      cover_.Report(false);
-      MaxCallbacks cb = Callbacks(kind);
-      if (cb.OnAdHiddenEvent) cb.OnAdHiddenEvent(id, info);
-    });
+    worker.Schedule(b.showLatencySeconds + b.durationSeconds, [this, show] { cover_.Finish(show); });
   }
 
   void CreateAdView(MaxAdKind kind, const std::string& id, MaxAdViewPosition position) override {
@@ -465,11 +582,15 @@ class SimMaxAds final : public MaxAds {
       Unit& u = units_[id];
       if (u.created) return;
       u.created = true;
+      u.kind = kind;
+      u.position = position;
     }
     LoadView(kind, id);
   }
   void SetBannerWidth(const std::string& id, float width) override {
     log_.Append("max", "SetBannerWidth", EventArgs().Str("adUnitId", id).Num("width", width));
+    std::lock_guard<std::mutex> l(m_);
+    units_[id].width = width;
   }
   void SetBannerExtraParameter(const std::string& id, const std::string& key, const std::string& value) override {
     log_.Append("max", "SetBannerExtraParameter", EventArgs().Str("adUnitId", id).Str("key", key).Str("value", value));
@@ -493,10 +614,50 @@ class SimMaxAds final : public MaxAds {
   void UpdateAdViewPosition(MaxAdKind kind, const std::string& id, MaxAdViewPosition position) override {
     log_.Append("max", ViewOp("Update", kind) + std::string("Position"),
                 EventArgs().Str("adUnitId", id).Str("position", ToString(position)));
+    std::lock_guard<std::mutex> l(m_);
+    Unit& u = units_[id];
+    u.position = position;
+    u.custom = false;
   }
   void UpdateAdViewPosition(MaxAdKind kind, const std::string& id, float x, float y) override {
     log_.Append("max", ViewOp("Update", kind) + std::string("Position"),
                 EventArgs().Str("adUnitId", id).Num("x", x).Num("y", y));
+    std::lock_guard<std::mutex> l(m_);
+    Unit& u = units_[id];
+    u.custom = true;
+    u.x = x;
+    u.y = y;
+  }
+  void AddBanners(std::vector<BannerOnScreen>& out) const {
+    static constexpr struct {
+      MaxAdViewPosition p;
+      float x, y;
+    } kAnchors[] = {{MaxAdViewPosition::TopLeft, 0, 0},       {MaxAdViewPosition::TopCenter, 0.5f, 0},
+                    {MaxAdViewPosition::TopRight, 1, 0},      {MaxAdViewPosition::Centered, 0.5f, 0.5f},
+                    {MaxAdViewPosition::CenterLeft, 0, 0.5f}, {MaxAdViewPosition::CenterRight, 1, 0.5f},
+                    {MaxAdViewPosition::BottomLeft, 0, 1},    {MaxAdViewPosition::BottomCenter, 0.5f, 1},
+                    {MaxAdViewPosition::BottomRight, 1, 1}};
+    std::lock_guard<std::mutex> l(m_);
+    for (auto& [id, u] : units_) {
+      if (!u.created || !u.visible || !u.viewLoaded) continue;
+      BannerOnScreen b;
+      b.network = "MAX";
+      b.adUnitId = id;
+      b.square = u.kind == MaxAdKind::MRec;
+      if (b.square) {
+        b.width = 300, b.height = 250;
+      } else if (u.width > 0) {
+        b.width = u.width;
+      } else {
+        b.fullWidth = true;
+      }
+      for (auto& a : kAnchors)
+        if (a.p == u.position) b.anchorX = a.x, b.anchorY = a.y;
+      b.custom = u.custom;
+      b.offsetX = u.x;
+      b.offsetY = u.y;
+      out.push_back(std::move(b));
+    }
   }
   bool AdViewVisible(MaxAdKind, const std::string& id) const override {
     std::lock_guard<std::mutex> l(m_);
@@ -508,6 +669,10 @@ class SimMaxAds final : public MaxAds {
   struct Unit {
     bool loading = false, ready = false;                             // full-screen
     bool created = false, visible = false, viewLoaded = false, paid = false;  // ad views
+    MaxAdKind kind = MaxAdKind::Banner;
+    MaxAdViewPosition position = MaxAdViewPosition::BottomCenter;
+    bool custom = false;
+    float x = 0, y = 0, width = 0;
   };
   static std::string ViewOp(const char* verb, MaxAdKind kind) {
     return std::string(verb) + (kind == MaxAdKind::MRec ? "MRec" : "Banner");
@@ -610,6 +775,33 @@ AdNetworks::~AdNetworks() = default;
 MobileAds& AdNetworks::admob() { return impl_->admob; }
 MaxAds& AdNetworks::max() { return impl_->max; }
 void AdNetworks::SetScreenCoverListener(std::function<void(bool)> listener) { impl_->cover.Set(std::move(listener)); }
+
+AdScreens AdNetworks::screens() const {
+  AdScreens out;
+  if (auto s = impl_->cover.Current(); s && !s->closing.load()) {
+    out.fullScreen = true;
+    FullScreenAdOnScreen& a = out.ad;
+    a.network = s->network;
+    a.format = s->format;
+    a.placement = s->placement;
+    a.adUnitId = s->unit;
+    a.rewarded = s->rewarded;
+    a.rewardEarned = s->earned.load();
+    a.secondsLeft = s->SecondsLeft();
+    a.closable = a.secondsLeft <= 0;
+  }
+  impl_->admob.AddBanners(out.banners);
+  impl_->max.AddBanners(out.banners);
+  return out;
+}
+
+bool AdNetworks::CloseFullScreenAd() {
+  std::shared_ptr<Showing> s = impl_->cover.Current();
+  if (!s || s->SecondsLeft() > 0 || s->closing.exchange(true)) return false;
+  ScreenCover& cover = impl_->cover;
+  s->worker->Schedule(0, [&cover, s] { cover.Finish(s); });
+  return true;
+}
 
 void PauseBehindFullScreenAds(engine::Engine& engine, AdNetworks& ads) {
   ads.SetScreenCoverListener([&engine](bool covered) {

@@ -52,6 +52,9 @@ struct AdFormatBehaviour {
   double durationSeconds = 5;       // a full-screen ad closes this long after it opened
   std::string reward = "earned";    // rewarded formats: "earned" or "closedEarly"
   double rewardAfterSeconds = 4;    // when the reward is earned, after opening
+  // Formats without a reward: the viewer may close the ad this long after it opened. A
+  // rewarded ad may be closed once its reward countdown (rewardAfterSeconds) has run out.
+  double closableAfterSeconds = 3;
   double revenue = 0.002;           // USD paid per impression
   double refreshSeconds = 0;        // banners: reload this often while they exist; 0 = never
 };
@@ -84,6 +87,34 @@ struct AdNetworksConfig {
   static AdNetworksConfig FromServices(const ServicesConfig& services);
 };
 
+// What the networks have on the screen, for the window that draws the phone's own screens.
+// A full-screen ad: its network ("AdMob" or "MAX"), the kit's format name, the placement (MAX;
+// empty for AdMob), its countdown and whether the viewer may close it now.
+struct FullScreenAdOnScreen {
+  std::string network, format, placement, adUnitId;
+  bool rewarded = false;
+  bool rewardEarned = false;
+  double secondsLeft = 0;  // of the countdown: to the reward, or to the close button
+  bool closable = false;
+};
+// A banner or a square banner (medium rectangle) with an ad in it, shown. `anchor` is the
+// position's corner or edge as fractions of the screen (x from the left, y from the top);
+// `custom` banners sit at `offset` (density-independent pixels from the top left) instead.
+struct BannerOnScreen {
+  std::string network, adUnitId;
+  bool square = false;
+  bool fullWidth = false;  // the adaptive banner spans the screen's width
+  float width = 320, height = 50;  // density-independent pixels
+  float anchorX = 0.5f, anchorY = 1;
+  bool custom = false;
+  float offsetX = 0, offsetY = 0;
+};
+struct AdScreens {
+  bool fullScreen = false;
+  FullScreenAdOnScreen ad;
+  std::vector<BannerOnScreen> banners;
+};
+
 class AdNetworks {
  public:
   AdNetworks(Services& services, const device::Device* device);
@@ -98,6 +129,14 @@ class AdNetworks {
   // Called with true when a full-screen ad opens and false when it closes, on a network's
   // thread. One listener; an empty one stops the reports.
   void SetScreenCoverListener(std::function<void(bool covered)> listener);
+
+  // What is on the screen now (any thread).
+  AdScreens screens() const;
+  // The viewer's press on the close button of the full-screen ad on screen: once the ad may
+  // be closed, it closes at once (its close events come from its network's thread at the next
+  // frame) and true; before that, or with no ad showing, false and nothing changes. A closed
+  // rewarded ad pays nothing it had not earned yet.
+  bool CloseFullScreenAd();
 
  private:
   struct Impl;

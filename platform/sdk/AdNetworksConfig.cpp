@@ -83,6 +83,7 @@ AdFormatBehaviour ReadFormat(const FieldReader& f) {
   b.rewardAfterSeconds = f.Number("rewardAfterSeconds", b.rewardAfterSeconds, 0);
   if (b.rewardAfterSeconds > b.durationSeconds)
     f.Fail("rewardAfterSeconds", "must not be later than durationSeconds");
+  b.closableAfterSeconds = f.Number("closableAfterSeconds", b.closableAfterSeconds, 0);
   b.revenue = f.Number("revenue", b.revenue, 0);
   b.refreshSeconds = f.Number("refreshSeconds", b.refreshSeconds, 0);
   return b;

@@ -33,6 +33,10 @@ class Text final : public Graphic {
   int fontSize = 14;
   std::string font;
   TextAnchor alignment = TextAnchor::UpperLeft;
+  // When set, the type is drawn smaller (fontSize at most, resizeTextMinSize at least) until
+  // the wrapped text fits its rectangle.
+  bool resizeTextForBestFit = false;
+  int resizeTextMinSize = 10;
 
   // The parser, for tests and tools.
   static void Parse(const std::string& text, std::vector<TextRun>& runs, std::string& plain);

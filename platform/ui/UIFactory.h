@@ -21,9 +21,10 @@ RectTransform& CreateRect(engine::Engine& engine, std::string name, engine::Game
                           engine::Vector2 anchoredPosition = {}, engine::Vector2 size = {100, 100});
 Image& CreateImage(engine::Engine& engine, std::string name, engine::GameObject& parent,
                    engine::Vector2 anchoredPosition = {}, engine::Vector2 size = {100, 100});
+// A label: centred in its box, its type sized to the box (and shrunk to fit, see Text).
 Text& CreateText(engine::Engine& engine, std::string name, engine::GameObject& parent, std::string text,
                  engine::Vector2 anchoredPosition = {}, engine::Vector2 size = {160, 30});
-// A button with an Image as its touch target.
+// A button with an Image (orange) as its touch target.
 Button& CreateButton(engine::Engine& engine, std::string name, engine::GameObject& parent,
                      engine::Vector2 anchoredPosition = {}, engine::Vector2 size = {160, 60});
 

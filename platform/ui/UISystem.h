@@ -39,6 +39,9 @@ class UISystem final : public engine::EngineSystem {
 
   void Layout();
   Graphic* Raycast(engine::Vector2 screenPoint);
+  // The enabled root canvases in hit-test order (highest sortingOrder first) as of the last
+  // layout; the window draws them in the opposite order.
+  const std::vector<Canvas*>& canvasesTopFirst() const { return sorted_; }
 
   // Presses the button on the first active object of that name, as a finger would. Ignored
   // (false, with a log line saying why) when there is no such active object or button, the
