@@ -227,7 +227,7 @@ void SceneRenderer::Collect(engine::Engine& engine, const render::Camera& camera
     Store(item.instance.emission, emission);
     Color rim{0, 0, 0, 0};
     if (auto* outline = r->gameObject().GetComponentInParent<render::Outline>(); outline && outline->enabled())
-      rim = {outline->outlineColor.r, outline->outlineColor.g, outline->outlineColor.b, 0.85f};
+      rim = {outline->outlineColor.r, outline->outlineColor.g, outline->outlineColor.b, 0.9f};
     Store(item.instance.rim, rim);
     item.transparent = c.a < 0.999f;
     Vector3 p{m.m[3][0], m.m[3][1], m.m[3][2]};

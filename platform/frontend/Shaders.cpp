@@ -63,7 +63,8 @@ void main() {
   vec3 h = normalize(v - uLightDirection);
   float specular = pow(max(dot(n, h), 0.0), 32.0) * 0.18 * diffuse;
   vec3 color = vColor.rgb * (ambient + uLightColor * diffuse) + uLightColor * specular + vEmission;
-  float rim = pow(1.0 - max(dot(n, v), 0.0), 2.0) * vRim.a;
+  // The outline: a band along the silhouette in the outline colour.
+  float rim = smoothstep(0.45, 0.75, 1.0 - max(dot(n, v), 0.0)) * vRim.a;
   color = mix(color, vRim.rgb, clamp(rim, 0.0, 1.0));
   float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
   fragColor = vec4(mix(color, uFogColor, fog), vColor.a);
