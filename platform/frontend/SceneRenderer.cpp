@@ -96,6 +96,7 @@ Vector3 Side(Vector3 along, Vector3 toEye) {
 
 constexpr float kShadowStrength = 0.42f;
 constexpr int kShadowSegments = 16;
+constexpr float kMinLinePixels = 1.6f;
 
 }  // namespace
 
@@ -261,8 +262,11 @@ void SceneRenderer::AddRibbon(const std::vector<Vector3>& points, const std::vec
     Vector3 a = points[i], b = points[i + 1];
     Vector3 along = b - a;
     if (along.sqrMagnitude() < 1e-12f) continue;
-    Vector3 sa = Side(along, eye - a) * (widths[i] * 0.5f);
-    Vector3 sb = Side(along, eye - b) * (widths[i + 1] * 0.5f);
+    // A line thinner than a pixel (the aim line is millimetres wide) still shows as a hairline.
+    float wa = std::max(widths[i], kMinLinePixels * pixelSize_ * (a - eye).magnitude());
+    float wb = std::max(widths[i + 1], kMinLinePixels * pixelSize_ * (b - eye).magnitude());
+    Vector3 sa = Side(along, eye - a) * (wa * 0.5f);
+    Vector3 sb = Side(along, eye - b) * (wb * 0.5f);
     Color ca = colors[i], cb = colors[i + 1];
     ColorVertex v0{a.x - sa.x, a.y - sa.y, a.z - sa.z, ca.r, ca.g, ca.b, ca.a};
     ColorVertex v1{a.x + sa.x, a.y + sa.y, a.z + sa.z, ca.r, ca.g, ca.b, ca.a};
@@ -420,6 +424,9 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
     return;
   }
 
+  // World size of one pixel at a distance of one metre, for the lines' least width.
+  pixelSize_ = 2.0f * std::tan(camera->fieldOfView * 0.5f * engine::Mathf::Deg2Rad) /
+               std::max(1.0f, camera->rect.height * float(height));
   Collect(engine, *camera);
   instances_.clear();
   for (const Item& it : items_) instances_.push_back(it.instance);

@@ -89,6 +89,7 @@ class SceneRenderer {
   size_t colorCapacity_ = 0;
   std::unordered_map<const render::Mesh*, GpuMesh> meshes_;
   int64_t frames_ = 0;
+  float pixelSize_ = 0;  // metres per pixel at one metre from the camera
 
   // Reused every frame, so a steady frame allocates nothing.
   std::vector<render::MeshRenderer*> renderers_;
