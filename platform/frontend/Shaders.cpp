@@ -57,13 +57,16 @@ void main() {
   vec3 toEye = uCameraPosition - vWorld;
   float distance = length(toEye);
   vec3 v = toEye / max(distance, 1e-4);
-  float diffuse = max(dot(n, -uLightDirection), 0.0);
+  // Wrapped a little past the terminator, so faces turned from the sun keep some shape.
+  float diffuse = max((dot(n, -uLightDirection) + 0.25) / 1.25, 0.0);
   // Sky above, ground bounce below: the unlit side keeps its shape.
   vec3 ambient = uAmbient * mix(0.65, 1.15, 0.5 + 0.5 * n.y);
   vec3 h = normalize(v - uLightDirection);
   float specular = pow(max(dot(n, h), 0.0), 32.0) * 0.18 * diffuse;
   vec3 color = vColor.rgb * (ambient + uLightColor * diffuse) + uLightColor * specular + vEmission;
   // The outline: a band along the silhouette in the outline colour.
+  // A soft shoulder instead of a hard clip: bright materials in full sun keep their shading.
+  color = vec3(1.0) - exp(-1.6 * color);
   float rim = smoothstep(0.45, 0.75, 1.0 - max(dot(n, v), 0.0)) * vRim.a;
   color = mix(color, vRim.rgb, clamp(rim, 0.0, 1.0));
   float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);

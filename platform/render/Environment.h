@@ -15,10 +15,10 @@ class Environment final : public engine::Component {
   engine::Color fogColor{0.74f, 0.84f, 0.93f, 1};
   float fogStart = 35;  // metres from the camera where the fog begins
   float fogEnd = 160;   // and where it hides everything
-  engine::Color ambient{0.42f, 0.44f, 0.50f, 1};
+  engine::Color ambient{0.40f, 0.42f, 0.48f, 1};
   // The direction the light travels (from the sun towards the ground), in world space.
   engine::Vector3 lightDirection{-0.35f, -0.85f, 0.40f};
-  engine::Color lightColor{1.0f, 0.95f, 0.86f, 1};
+  engine::Color lightColor{0.85f, 0.80f, 0.72f, 1};
 };
 
 }  // namespace render

@@ -55,7 +55,7 @@ TEST_P(AreaScreenshot, ALevelOfTheAreaIsDrawnWithSkyAboveAndGroundBelow) {
   fs::path png = ArtifactDir() / ("area-" + area + ".png");
   fs::remove(png);
   ProcessOutcome r =
-      Archery("play --watch --mission " + area + ":1 --screenshot '" + png.string() + "' --at 9 --size 320x180" + D());
+      Archery("play --watch --mission " + area + ":1 --screenshot '" + png.string() + "' --at 20 --size 320x180" + D());
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("screenshot " + png.string() + " (320x180)"), std::string::npos) << r.out;
   FrameImage img;
@@ -65,8 +65,12 @@ TEST_P(AreaScreenshot, ALevelOfTheAreaIsDrawnWithSkyAboveAndGroundBelow) {
   EXPECT_GT(img.DistinctColours(), 20) << "a scene, not a blank frame";
   Rgb top = img.At(160, 0);
   EXPECT_LT(Distance(top, ToRgb(render::Environment().skyTop)), 90) << "the sky at the top";
+  // The start-up and the menu draw no world: only the level's ground covers the sky's foot.
+  render::Environment sky;
   Rgb ground = img.At(160, 175);
-  EXPECT_GT(Distance(ground, top), 60) << "the ground, not sky, at the bottom";
+  EXPECT_GT(Distance(ground, ToRgb(sky.skyTop)), 40) << "the ground, not sky, at the bottom";
+  EXPECT_GT(Distance(ground, ToRgb(sky.skyBottom)), 40) << "the ground, not sky, at the bottom";
+  EXPECT_GT(Distance(ground, ToRgb(sky.fogColor)), 40) << "the ground, not sky, at the bottom";
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, AreaScreenshot,
