@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -58,6 +59,8 @@ GameWindow::GameWindow(const WindowOptions& o) {
 }
 
 GameWindow::~GameWindow() {
+  SDL_GL_MakeCurrent(window_, context_);
+  ReleaseOffscreen();
   renderer_.reset();
   SDL_GL_DeleteContext(context_);
   SDL_DestroyWindow(window_);
@@ -147,40 +150,66 @@ void GameWindow::DrawFrame(engine::Engine& engine) {
 
 void GameWindow::Present() { SDL_GL_SwapWindow(window_); }
 
+bool GameWindow::BindOffscreen(int width, int height) {
+  if (fbo_ && (fboWidth_ != width || fboHeight_ != height)) ReleaseOffscreen();
+  if (!fbo_) {
+    glGenFramebuffers(1, &fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glGenRenderbuffers(1, &fboColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, fboColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fboColor_);
+    glGenRenderbuffers(1, &fboDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, fboDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, fboDepth_);
+    fboWidth_ = width;
+    fboHeight_ = height;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  ReleaseOffscreen();
+  return false;
+}
+
+void GameWindow::ReleaseOffscreen() {
+  if (!fbo_) return;
+  glDeleteRenderbuffers(1, &fboColor_);
+  glDeleteRenderbuffers(1, &fboDepth_);
+  glDeleteFramebuffers(1, &fbo_);
+  fbo_ = fboColor_ = fboDepth_ = 0;
+  fboWidth_ = fboHeight_ = 0;
+}
+
+void GameWindow::DrawOffscreen(engine::Engine& engine, int width, int height) {
+  SDL_GL_MakeCurrent(window_, context_);
+  if (!BindOffscreen(width, height))
+    throw std::runtime_error("cannot make an off-screen frame of " + std::to_string(width) + "x" + std::to_string(height));
+  renderer_->Draw(engine, width, height);
+  if (paintHook) paintHook(engine, width, height);
+  DrawFrameBar(width, height);
+  glFinish();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 std::vector<unsigned char> GameWindow::RenderOffscreen(engine::Engine& engine, int width, int height) {
   SDL_GL_MakeCurrent(window_, context_);
   engine.screen().SetSize(width, height);
-  GLuint fbo = 0, color = 0, depth = 0;
-  glGenFramebuffers(1, &fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glGenRenderbuffers(1, &color);
-  glBindRenderbuffer(GL_RENDERBUFFER, color);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-  glGenRenderbuffers(1, &depth);
-  glBindRenderbuffer(GL_RENDERBUFFER, depth);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
-  std::vector<unsigned char> pixels;
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-    renderer_->Draw(engine, width, height);
-    if (paintHook) paintHook(engine, width, height);
-    DrawFrameBar(width, height);
-    pixels.resize(size_t(width) * size_t(height) * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    // GL's rows run bottom-up; images run top-down.
-    size_t row = size_t(width) * 4;
-    for (int y = 0; y < height / 2; ++y)
-      std::swap_ranges(pixels.begin() + long(size_t(y) * row), pixels.begin() + long(size_t(y + 1) * row),
-                       pixels.begin() + long(size_t(height - 1 - y) * row));
-  }
+  if (!BindOffscreen(width, height))
+    throw std::runtime_error("cannot make an off-screen frame of " + std::to_string(width) + "x" + std::to_string(height));
+  renderer_->Draw(engine, width, height);
+  if (paintHook) paintHook(engine, width, height);
+  DrawFrameBar(width, height);
+  std::vector<unsigned char> pixels(size_t(width) * size_t(height) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glDeleteRenderbuffers(1, &color);
-  glDeleteRenderbuffers(1, &depth);
-  glDeleteFramebuffers(1, &fbo);
-  if (pixels.empty()) throw std::runtime_error("cannot make an off-screen frame of " + std::to_string(width) + "x" +
-                                               std::to_string(height));
+  // GL's rows run bottom-up; images run top-down.
+  size_t row = size_t(width) * 4;
+  for (int y = 0; y < height / 2; ++y)
+    std::swap_ranges(pixels.begin() + long(size_t(y) * row), pixels.begin() + long(size_t(y + 1) * row),
+                     pixels.begin() + long(size_t(height - 1 - y) * row));
   return pixels;
 }
 

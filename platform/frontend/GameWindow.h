@@ -60,6 +60,9 @@ class GameWindow {
   // Draws one frame of WxH into an off-screen buffer and returns its pixels, RGBA, top row
   // first. The engine's screen is set to WxH for the frame and left so.
   std::vector<unsigned char> RenderOffscreen(engine::Engine& engine, int width, int height);
+  // Draws one frame into the off-screen buffer of WxH (kept between calls) and waits until the
+  // GPU (or Mesa's rasteriser) is done with it: what the render benchmark times.
+  void DrawOffscreen(engine::Engine& engine, int width, int height);
 
   int pixelWidth() const { return pixelWidth_; }
   int pixelHeight() const { return pixelHeight_; }
@@ -77,6 +80,11 @@ class GameWindow {
  private:
   void UpdateScreen(engine::Engine& engine);
   void DrawFrameBar(int width, int height);
+  // Binds the off-screen buffer of WxH, making it first; false when the driver refuses it.
+  bool BindOffscreen(int width, int height);
+  void ReleaseOffscreen();
+  unsigned fbo_ = 0, fboColor_ = 0, fboDepth_ = 0;
+  int fboWidth_ = 0, fboHeight_ = 0;
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;

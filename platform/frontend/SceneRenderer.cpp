@@ -180,7 +180,7 @@ void SceneRenderer::AddShadow(engine::Engine& engine, const render::MeshRenderer
   Vector3 center = t.localToWorldMatrix().MultiplyPoint3x4(mesh.bounds.center);
   Vector3 scale = t.lossyScale();
   Vector3 e = mesh.bounds.extents;
-  float radius = std::max(std::fabs(e.x * scale.x), std::fabs(e.z * scale.z)) * 1.25f;
+  float radius = std::max(0.3f, std::max(std::fabs(e.x * scale.x), std::fabs(e.z * scale.z)) * 1.6f);
   float bottom = center.y - std::fabs(e.y * scale.y);
   float ground = bottom;
   if (engine::PhysicsWorld* world = engine::PhysicsWorld::Find(engine)) {
