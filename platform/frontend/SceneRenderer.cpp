@@ -356,6 +356,30 @@ void SceneRenderer::DrawColorTriangles(const std::vector<ColorVertex>& vertices,
   ++stats_.drawCalls;
 }
 
+void SceneRenderer::DrawSky(const render::Environment& env, const engine::Matrix4x4& inverse, Vector3 eye, Vector3 light,
+                            bool behindWorld) {
+  if (behindWorld) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
+  glDisable(GL_BLEND);
+  glUseProgram(skyProgram_);
+  glUniformMatrix4fv(Uniform(skyProgram_, "uInverseViewProjection"), 1, GL_FALSE, &inverse.m[0][0]);
+  Set3(skyProgram_, "uCameraPosition", eye);
+  Set3(skyProgram_, "uSkyTop", env.skyTop);
+  Set3(skyProgram_, "uSkyBottom", env.skyBottom);
+  Set3(skyProgram_, "uFogColor", env.fogColor);
+  Set3(skyProgram_, "uSunDirection", light);
+  Set3(skyProgram_, "uSunColor", env.lightColor);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glDepthMask(GL_TRUE);
+}
+
 void SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
   stats_ = {};
   // Meshes no renderer holds any more leave the cache now and then.
@@ -382,15 +406,17 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
     }
   Vector3 light = env->lightDirection.sqrMagnitude() > 0 ? env->lightDirection.normalized() : Vector3::down();
 
+  const render::Camera* camera = PickCamera(engine);
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(env->skyBottom.r, env->skyBottom.g, env->skyBottom.b, 1);
   glClearDepth(1.0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The sky covers every pixel the world leaves, so only a camera with a part of the screen
+  // needs the colour cleared too.
+  glClear(GL_DEPTH_BUFFER_BIT | (camera && camera->rect == engine::Rect{0, 0, 1, 1} ? 0 : GL_COLOR_BUFFER_BIT));
 
-  const render::Camera* camera = PickCamera(engine);
   engine::Matrix4x4 viewProjection;
   Vector3 eye{0, 0, 0};
   if (camera) {
@@ -404,22 +430,8 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
   }
   engine::Matrix4x4 inverse = viewProjection.inverse();
 
-  // The sky, behind everything.
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  glUseProgram(skyProgram_);
-  glUniformMatrix4fv(Uniform(skyProgram_, "uInverseViewProjection"), 1, GL_FALSE, &inverse.m[0][0]);
-  Set3(skyProgram_, "uCameraPosition", eye);
-  Set3(skyProgram_, "uSkyTop", env->skyTop);
-  Set3(skyProgram_, "uSkyBottom", env->skyBottom);
-  Set3(skyProgram_, "uFogColor", env->fogColor);
-  Set3(skyProgram_, "uSunDirection", light);
-  Set3(skyProgram_, "uSunColor", env->lightColor);
-  glBindVertexArray(skyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++stats_.drawCalls;
   if (!camera) {
+    DrawSky(*env, inverse, eye, light, false);
     glBindVertexArray(0);
     return;
   }
@@ -459,6 +471,8 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
   glCullFace(GL_BACK);
   DrawBatches(0, opaque);
   glDisable(GL_CULL_FACE);
+  // The sky after the opaque world, on the far plane: only the pixels nothing covers are shaded.
+  DrawSky(*env, inverse, eye, light, true);
 
   // Shadows lie on the ground: blended, without writing depth, nudged towards the eye.
   glEnable(GL_BLEND);

@@ -78,6 +78,8 @@ class SceneRenderer {
   void AddRibbon(const std::vector<engine::Vector3>& points, const std::vector<float>& widths,
                  const std::vector<engine::Color>& colors, engine::Vector3 eye);
   void AddShadow(engine::Engine& engine, const render::MeshRenderer& r, const render::Mesh& mesh);
+  void DrawSky(const render::Environment& env, const engine::Matrix4x4& inverse, engine::Vector3 eye,
+               engine::Vector3 light, bool behindWorld);
   void DrawBatches(size_t begin, size_t end);
   void DrawColorTriangles(const std::vector<ColorVertex>& vertices, float fogAmount);
 
