@@ -9,6 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/frontend/Gl.h"
 #include "platform/frontend/Shaders.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
@@ -94,7 +95,7 @@ Vector3 Side(Vector3 along, Vector3 toEye) {
   return s * (1.0f / m);
 }
 
-constexpr float kShadowStrength = 0.42f;
+constexpr float kShadowStrength = 0.5f;
 constexpr int kShadowSegments = 16;
 constexpr float kMinLinePixels = 1.6f;
 
@@ -180,28 +181,39 @@ void SceneRenderer::AddShadow(engine::Engine& engine, const render::MeshRenderer
   Vector3 center = t.localToWorldMatrix().MultiplyPoint3x4(mesh.bounds.center);
   Vector3 scale = t.lossyScale();
   Vector3 e = mesh.bounds.extents;
-  float radius = std::max(0.3f, std::max(std::fabs(e.x * scale.x), std::fabs(e.z * scale.z)) * 1.6f);
+  float radius = std::max(0.45f, std::max(std::fabs(e.x * scale.x), std::fabs(e.z * scale.z)) * 2.2f);
   float bottom = center.y - std::fabs(e.y * scale.y);
   float ground = bottom;
   if (engine::PhysicsWorld* world = engine::PhysicsWorld::Find(engine)) {
-    engine::RaycastHit hit;
-    // From just inside the object's foot: a ray that starts inside a collider does not hit it.
-    if (world->Raycast({center.x, bottom + 0.05f, center.z}, Vector3::down(), hit, 20.0f,
-                       engine::Layers::kDefaultRaycastLayers, engine::QueryTriggerInteraction::Ignore))
+    // The first thing below that is not part of the figure itself (the object and its siblings:
+    // a character's limbs hang under one parent).
+    const engine::Transform& figure = t.parent() ? *t.parent() : t;
+    world->RaycastAll({center.x, bottom + 0.3f, center.z}, Vector3::down(), hits_, 20.0f,
+                      engine::Layers::kDefaultRaycastLayers, engine::QueryTriggerInteraction::Ignore);
+    bool found = false;
+    for (const engine::RaycastHit& hit : hits_) {
+      if (!hit.collider || hit.collider->transform().IsChildOf(figure)) continue;
       ground = hit.point.y;
-    else
-      return;
+      found = true;
+      break;
+    }
+    if (!found) return;
   }
   float height = std::max(0.0f, bottom - ground);
   float alpha = kShadowStrength * std::clamp(1.0f - height / 4.0f, 0.0f, 1.0f);
   if (alpha <= 0.01f || radius <= 0) return;
   float y = ground + 0.02f;
+  // A dark core out to 60 % of the radius, then a soft edge fading to nothing.
   ColorVertex mid{center.x, y, center.z, 0, 0, 0, alpha};
+  auto ring = [&](int i, float part, float a) {
+    float angle = float(i % kShadowSegments) / kShadowSegments * 6.2831853f;
+    return ColorVertex{center.x + std::cos(angle) * radius * part, y, center.z + std::sin(angle) * radius * part,
+                       0, 0, 0, a};
+  };
   for (int i = 0; i < kShadowSegments; ++i) {
-    float a0 = float(i) / kShadowSegments * 6.2831853f, a1 = float(i + 1) / kShadowSegments * 6.2831853f;
-    ColorVertex p0{center.x + std::cos(a0) * radius, y, center.z + std::sin(a0) * radius, 0, 0, 0, 0};
-    ColorVertex p1{center.x + std::cos(a1) * radius, y, center.z + std::sin(a1) * radius, 0, 0, 0, 0};
-    shadows_.insert(shadows_.end(), {mid, p0, p1});
+    ColorVertex i0 = ring(i, 0.6f, alpha), i1 = ring(i + 1, 0.6f, alpha);
+    ColorVertex o0 = ring(i, 1.0f, 0), o1 = ring(i + 1, 1.0f, 0);
+    shadows_.insert(shadows_.end(), {mid, i0, i1, i0, o0, o1, i0, o1, i1});
   }
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/render/Mesh.h"
 
 namespace render {
@@ -102,6 +103,7 @@ class SceneRenderer {
   std::vector<Instance> instances_;
   std::vector<ColorVertex> ribbons_, shadows_;
   std::vector<engine::Vector3> points_;
+  std::vector<engine::RaycastHit> hits_;
   std::vector<float> widths_;
   std::vector<engine::Color> colors_;
   FrameStats stats_;

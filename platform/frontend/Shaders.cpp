@@ -61,9 +61,18 @@ void main() {
   float diffuse = max((dot(n, -uLightDirection) + 0.25) / 1.25, 0.0);
   // Sky above, ground bounce below: the unlit side keeps its shape.
   vec3 ambient = uAmbient * mix(0.65, 1.15, 0.5 + 0.5 * n.y);
+  // A weak fill from the side opposite the sun, so walls turned away from it are not black.
+  vec3 fillDirection = normalize(vec3(uLightDirection.x, -0.35, uLightDirection.z));
+  ambient += uLightColor * (0.22 * max(dot(n, fillDirection), 0.0));
   vec3 h = normalize(v - uLightDirection);
   float specular = pow(max(dot(n, h), 0.0), 32.0) * 0.18 * diffuse;
-  vec3 color = vColor.rgb * (ambient + uLightColor * diffuse) + uLightColor * specular + vEmission;
+  vec3 base = vColor.rgb;
+  // Large floors get a faint two-metre checker, so distance and motion read on a plain ground.
+  if (n.y > 0.9) {
+    vec2 cell = floor(vWorld.xz * 0.5);
+    base *= 1.0 + 0.035 * (mod(cell.x + cell.y, 2.0) * 2.0 - 1.0);
+  }
+  vec3 color = base * (ambient + uLightColor * diffuse) + uLightColor * specular + vEmission;
   // The outline: a band along the silhouette in the outline colour.
   // A soft shoulder instead of a hard clip: bright materials in full sun keep their shading.
   color = vec3(1.0) - exp(-1.6 * color);
