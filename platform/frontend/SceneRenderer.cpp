@@ -1,6 +1,7 @@
 #include "platform/frontend/SceneRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -217,6 +218,31 @@ void SceneRenderer::AddShadow(engine::Engine& engine, const render::MeshRenderer
   }
 }
 
+void SceneRenderer::SetFrustum(const engine::Matrix4x4& viewProjection) {
+  // The six planes of the view volume from the combined matrix (rows of the column-major m).
+  auto row = [&](int r) { return std::array<float, 4>{viewProjection.m[0][r], viewProjection.m[1][r], viewProjection.m[2][r], viewProjection.m[3][r]}; };
+  std::array<float, 4> r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+  for (int k = 0; k < 4; ++k) {
+    planes_[0][k] = r3[k] + r0[k];
+    planes_[1][k] = r3[k] - r0[k];
+    planes_[2][k] = r3[k] + r1[k];
+    planes_[3][k] = r3[k] - r1[k];
+    planes_[4][k] = r3[k] + r2[k];
+    planes_[5][k] = r3[k] - r2[k];
+  }
+  for (auto& p : planes_) {
+    float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+    if (length > 0)
+      for (float& v : p) v /= length;
+  }
+}
+
+bool SceneRenderer::Visible(Vector3 center, float radius) const {
+  for (const auto& p : planes_)
+    if (p[0] * center.x + p[1] * center.y + p[2] * center.z + p[3] < -radius) return false;
+  return true;
+}
+
 void SceneRenderer::Collect(engine::Engine& engine, const render::Camera& camera) {
   items_.clear();
   ribbons_.clear();
@@ -228,9 +254,15 @@ void SceneRenderer::Collect(engine::Engine& engine, const render::Camera& camera
     if (!r->enabled()) continue;
     auto* filter = r->gameObject().GetComponent<render::MeshFilter>();
     if (!filter || !filter->sharedMesh || filter->sharedMesh->triangles.empty()) continue;
+    const render::Mesh& mesh = *filter->sharedMesh;
+    engine::Matrix4x4 m = r->transform().localToWorldMatrix();
+    // Whatever lies wholly outside the view is left out (its shadow goes with it).
+    Vector3 worldCenter = m.MultiplyPoint3x4(mesh.bounds.center);
+    auto axis = [&](int c) { return std::sqrt(m.m[c][0] * m.m[c][0] + m.m[c][1] * m.m[c][1] + m.m[c][2] * m.m[c][2]); };
+    float worldRadius = mesh.bounds.extents.magnitude() * std::max({axis(0), axis(1), axis(2)});
+    if (!Visible(worldCenter, worldRadius)) continue;
     Item item;
     item.mesh = filter->sharedMesh.get();
-    engine::Matrix4x4 m = r->transform().localToWorldMatrix();
     std::memcpy(item.instance.model, m.m, sizeof item.instance.model);
     Color c = r->EffectiveColor("_Color");
     Store(item.instance.color, c);
@@ -262,7 +294,9 @@ void SceneRenderer::Collect(engine::Engine& engine, const render::Camera& camera
   std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
     if (a.transparent != b.transparent) return !a.transparent;
     if (a.transparent) return a.depth > b.depth;
-    return a.mesh < b.mesh;
+    // Near to far within a mesh: the depth test then rejects hidden pixels before shading them.
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    return a.depth < b.depth;
   });
 }
 
@@ -326,29 +360,38 @@ void SceneRenderer::AddTrail(const render::TrailRenderer& trail, Vector3 eye) {
   AddRibbon(points_, widths_, colors_, eye);
 }
 
-void SceneRenderer::DrawBatches(size_t begin, size_t end) {
-  size_t i = begin;
-  while (i < end) {
+void SceneRenderer::DrawBatches(size_t begin, size_t end, bool nearestFirst) {
+  batches_.clear();
+  for (size_t i = begin; i < end;) {
     size_t j = i + 1;
     while (j < end && items_[j].mesh == items_[i].mesh) ++j;
-    auto it = meshes_.find(items_[i].mesh);
-    if (it != meshes_.end()) {
-      GpuMesh& g = it->second;
-      glBindVertexArray(g.vao);
-      glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-      size_t base = i * sizeof(Instance);
-      for (int k = 0; k < 4; ++k)
-        glVertexAttribPointer(GLuint(2 + k), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<void*>(base + size_t(k) * 4 * sizeof(float)));
-      glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, color)));
-      glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                            reinterpret_cast<void*>(base + offsetof(Instance, emission)));
-      glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, rim)));
-      glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
-      ++stats_.drawCalls;
-      stats_.instances += int(j - i);
-    }
+    batches_.push_back({i, j});
     i = j;
+  }
+  // Opaque batches whose nearest renderer is nearer go first (a wide ground last), so the depth
+  // test saves shading what they hide.
+  if (nearestFirst)
+    std::sort(batches_.begin(), batches_.end(),
+              [&](const std::pair<size_t, size_t>& a, const std::pair<size_t, size_t>& b) {
+                return items_[a.first].depth < items_[b.first].depth;
+              });
+  for (auto [i, j] : batches_) {
+    auto it = meshes_.find(items_[i].mesh);
+    if (it == meshes_.end()) continue;
+    GpuMesh& g = it->second;
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    size_t base = i * sizeof(Instance);
+    for (int k = 0; k < 4; ++k)
+      glVertexAttribPointer(GLuint(2 + k), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(base + size_t(k) * 4 * sizeof(float)));
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, color)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, emission)));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, rim)));
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
+    ++stats_.drawCalls;
+    stats_.instances += int(j - i);
   }
 }
 
@@ -451,6 +494,7 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
   // World size of one pixel at a distance of one metre, for the lines' least width.
   pixelSize_ = 2.0f * std::tan(camera->fieldOfView * 0.5f * engine::Mathf::Deg2Rad) /
                std::max(1.0f, camera->rect.height * float(height));
+  SetFrustum(viewProjection);
   Collect(engine, *camera);
   instances_.clear();
   for (const Item& it : items_) instances_.push_back(it.instance);
@@ -481,7 +525,7 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
   glFrontFace(GL_CW);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  DrawBatches(0, opaque);
+  DrawBatches(0, opaque, true);
   glDisable(GL_CULL_FACE);
   // The sky after the opaque world, on the far plane: only the pixels nothing covers are shaded.
   DrawSky(*env, inverse, eye, light, true);
@@ -496,7 +540,7 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
   glDisable(GL_POLYGON_OFFSET_FILL);
 
   glUseProgram(meshProgram_);
-  DrawBatches(opaque, items_.size());
+  DrawBatches(opaque, items_.size(), false);
   DrawColorTriangles(ribbons_, 1.0f);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

@@ -9,6 +9,7 @@
 // each group is one instanced draw whose per-instance data carries the matrix and the material's
 // colour, emission and outline rim.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -81,7 +82,9 @@ class SceneRenderer {
   void AddShadow(engine::Engine& engine, const render::MeshRenderer& r, const render::Mesh& mesh);
   void DrawSky(const render::Environment& env, const engine::Matrix4x4& inverse, engine::Vector3 eye,
                engine::Vector3 light, bool behindWorld);
-  void DrawBatches(size_t begin, size_t end);
+  void DrawBatches(size_t begin, size_t end, bool nearestFirst);
+  void SetFrustum(const engine::Matrix4x4& viewProjection);
+  bool Visible(engine::Vector3 center, float radius) const;
   void DrawColorTriangles(const std::vector<ColorVertex>& vertices, float fogAmount);
 
   unsigned meshProgram_ = 0, colorProgram_ = 0, skyProgram_ = 0;
@@ -92,6 +95,7 @@ class SceneRenderer {
   size_t colorCapacity_ = 0;
   std::unordered_map<const render::Mesh*, GpuMesh> meshes_;
   int64_t frames_ = 0;
+  float planes_[6][4] = {};  // the view volume, normals inward
   float pixelSize_ = 0;  // metres per pixel at one metre from the camera
 
   // Reused every frame, so a steady frame allocates nothing.
@@ -101,6 +105,7 @@ class SceneRenderer {
   std::vector<render::Environment*> environments_;
   std::vector<Item> items_;
   std::vector<Instance> instances_;
+  std::vector<std::pair<size_t, size_t>> batches_;
   std::vector<ColorVertex> ribbons_, shadows_;
   std::vector<engine::Vector3> points_;
   std::vector<engine::RaycastHit> hits_;

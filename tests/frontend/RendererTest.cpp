@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "platform/engine/GameObject.h"
@@ -225,6 +226,20 @@ TEST_F(Renderer, ManyRenderersOfAMeshShareOneDrawEachInItsOwnColour) {
     if (want.b == 0) EXPECT_LT(got.b, 90) << ToString(p);
     EXPECT_GT(got.r + got.g + got.b, 90) << ToString(p);
   }
+}
+
+TEST_F(Renderer, WhatLiesOutsideTheViewIsLeftOutAndWhatReachesIntoItIsKept) {
+  render::Camera& cam = MakeCamera({0, 0, 0}, {0, 0, 0});
+  Box({0, 0, -5}, {0, 1, 0, 1});  // behind the camera
+  Box({0, 40, 5}, {0, 1, 0, 1});  // far above the view
+  // Its centre is off the right edge, its left part on screen.
+  float halfWidth = 5 * std::tan(30 * engine::Mathf::Deg2Rad) * cam.aspect();
+  Box({halfWidth + 0.6f, 0, 5}, {1, 0, 0, 1}, {2, 1, 1});
+  FrameImage f = Frame();
+  EXPECT_EQ(window->renderer().stats().instances, 1);
+  Rgb edge = f.At(kW - 2, kH / 2);
+  EXPECT_GT(edge.r, 120) << "the part inside the view is drawn";
+  EXPECT_LT(edge.g, 90);
 }
 
 TEST_F(Renderer, LineAndTrailRenderersAreDrawn) {
