@@ -14,8 +14,8 @@
 # - One exception upwards: services/ may include the saved game data, game/flow/
 #   GameDataScriptable.h (which itself includes only platform/); nothing else of the game.
 # - An outside library is included only in the platform folder that wraps it: Bullet in
-#   platform/physics, Recast/Detour in platform/nav, SQLite in platform/storage, SDL and GL
-#   in platform/frontend (and apps/, which opens the window).
+#   platform/physics, Recast/Detour in platform/nav, SQLite in platform/storage, SDL, GL and
+#   stb in platform/frontend (and apps/, which opens the window).
 # - Tests, benchmarks and fuzzers (tests/, bench/, fuzz/) sit above every layer and may include
 #   any of our headers. Of the outside libraries, tests/X and bench/X may include the one that
 #   platform/X wraps: the save's tests play another program holding the SQLite file, say.
@@ -43,7 +43,7 @@ library_of() {
     btBullet* | bt[A-Z]*.h | Bullet* | bullet/* | LinearMath/*) REPLY=bullet ;;
     Recast* | Detour* | DebugUtils/* | recastnavigation/*) REPLY=recast ;;
     sqlite3.h | sqlite3ext.h) REPLY=sqlite ;;
-    SDL.h | SDL_* | SDL2/* | GL/* | GLES*/* | EGL/* | KHR/* | OpenGL/* | glad/* | epoxy/*) REPLY=sdl-gl ;;
+    SDL.h | SDL_* | SDL2/* | GL/* | GLES*/* | EGL/* | KHR/* | OpenGL/* | glad/* | epoxy/* | stb/* | stb_*.h) REPLY=sdl-gl ;;
   esac
 }
 
@@ -53,7 +53,7 @@ declare -A lib_rule=(
   [bullet]="only platform/physics/ includes Bullet"
   [recast]="only platform/nav/ includes Recast/Detour"
   [sqlite]="only platform/storage/ includes SQLite"
-  [sdl-gl]="only platform/frontend/ and apps/ include SDL or GL"
+  [sdl-gl]="only platform/frontend/ and apps/ include SDL, GL or stb"
 )
 
 # normalize DIR PATH: sets REPLY to DIR/PATH with "." and ".." folded away.

@@ -5,8 +5,13 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
+
+namespace scenes {
+class GameHost;
+}
 
 namespace app {
 
@@ -56,6 +61,10 @@ struct SimSettings {
   int startLevel = 0;         // 0: the saved level
   std::string mission;        // AREA:N[:bonus]; empty: the level order's missions
   bool throwaway = false;     // dataDir is a folder of the run's own, removed after it
+  bool wallClock = false;     // real time (a person watching in a window); else the virtual clock
+  // Called once the game exists, before it boots: `play --watch` puts it in a window. A run whose
+  // engine is asked to quit (the window closed, the screenshot taken) stops without a problem.
+  std::function<void(scenes::GameHost&)> onGame;
 };
 // Plays the levels with the bot; returns the exit status.
 int RunSim(const SimSettings& settings);

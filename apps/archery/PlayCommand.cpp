@@ -1,6 +1,9 @@
-// archery play: boots the first scene and runs the game. Headless runs use the virtual clock,
-// so S seconds of game time cost only their computation; without --seconds they run until
-// the start-up has opened the main menu (or, with "DirectInGame", the level).
+// archery play: boots the first scene and runs the game, in a window when a display is there.
+// The window runs on the wall clock; a screenshot run (--screenshot FILE --at S) runs on the
+// virtual clock and writes the frame at game time S. --watch lets the bot play in the window.
+// Headless runs use the virtual clock, so S seconds of game time cost only their computation;
+// without --seconds they run until the start-up has opened the main menu (or, with
+// "DirectInGame", the level). A headless run never touches SDL's video.
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +13,8 @@
 
 #include "apps/archery/Commands.h"
 #include "core/Enums.h"
+#include "platform/frontend/GameWindow.h"
+#include "platform/frontend/WindowSystem.h"
 #include "scenes/GameHost.h"
 
 namespace app {
@@ -21,8 +26,34 @@ struct PlayArgs {
   std::string deviceFile;
   std::string servicesFile;
   std::string contentFolder;
-  std::string demoLevels = "3";
+  std::string demoLevels;  // given: the bot plays that many levels headless, on a save of its own
+  bool watch = false;
+  std::string mission;  // --watch: play only this mission
+  std::string screenshot;
+  std::string at;
+  std::string size = "1280x720";
+  bool fps = false;
+  bool noVsync = false;
 };
+
+// "WxH" with both sides from 16 to 8192 pixels, else a usage error naming the option.
+void ParseSize(const std::string& text, int& width, int& height) {
+  unsigned w = 0, h = 0;
+  char x = 0, extra = 0;
+  if (std::sscanf(text.c_str(), "%u%c%u%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 16 || h < 16 ||
+      w > 8192 || h > 8192)
+    throw UsageError("--size must read WxH with each side from 16 to 8192 pixels (e.g. 640x360), not '" + text + "'");
+  width = int(w);
+  height = int(h);
+}
+
+// The parts of the window that other parts of the frontend bring: the input source (mouse,
+// touch, the back key), the audio device and the interface painter. They plug in here.
+void AttachFrontendParts(frontend::GameWindow& window, scenes::GameHost& game, bool playerInput) {
+  (void)window;
+  (void)game;
+  (void)playerInput;
+}
 
 // A start-up that has not opened the menu after this much game time has failed.
 constexpr double kStartLimitSeconds = 120;
@@ -32,9 +63,18 @@ void AddPlayCommand(CLI::App& app, Options& options) {
   auto args = std::make_shared<PlayArgs>();
   CLI::App* play = app.add_subcommand("play", "Run the game");
   play->add_flag("--headless", args->headless, "Run without a window, on the virtual clock");
-  play->add_option("--demo-levels", args->demoLevels, "Without a window: how many levels the bot plays")
-      ->type_name("N")
-      ->capture_default_str();
+  play->add_option("--demo-levels", args->demoLevels,
+                   "Without a window: the bot plays this many levels headless, on a save of its own")
+      ->type_name("N");
+  play->add_flag("--watch", args->watch, "The bot plays in the window, for a person to watch");
+  play->add_option("--mission", args->mission, "With --watch: play only this mission, AREA:N or AREA:N:bonus")
+      ->type_name("AREA:N[:bonus]");
+  play->add_option("--screenshot", args->screenshot, "Write the frame at game time --at S to this PNG file (virtual clock)")
+      ->type_name("FILE");
+  play->add_option("--at", args->at, "With --screenshot: the game time of the frame, in seconds")->type_name("S");
+  play->add_option("--size", args->size, "With --screenshot: the picture's size")->type_name("WxH")->capture_default_str();
+  play->add_flag("--fps", args->fps, "Show the frame time on screen");
+  play->add_flag("--no-vsync", args->noVsync, "Draw as fast as possible instead of at the display's rate");
   play->add_option("--seconds", args->seconds,
                    "Seconds of game time to run headless; default: until the main menu is open")
       ->type_name("S");
@@ -46,15 +86,27 @@ void AddPlayCommand(CLI::App& app, Options& options) {
   play->add_option("--content", args->contentFolder, "Content folder; default: $ARCHERY_CONTENT, else the installed one")
       ->type_name("DIR");
   play->callback([&options, args] {
-    int demoLevels = int(ParseWhole("--demo-levels", args->demoLevels, 1, 1000000));
     double seconds = args->seconds.empty() ? 0 : ParseSeconds("--seconds", args->seconds);
+    bool windowed = !args->headless && args->demoLevels.empty();
+    if (args->headless && (args->watch || !args->screenshot.empty() || args->fps))
+      throw UsageError("--headless runs without a window; leave out --watch, --screenshot and --fps");
+    if (args->screenshot.empty() != args->at.empty())
+      throw UsageError("--screenshot FILE and --at S go together: the frame at game time S is written to FILE");
+    if (!args->mission.empty() && !args->watch) throw UsageError("--mission is for --watch (the bot plays that mission)");
+    frontend::Screenshot shot;
+    if (!args->screenshot.empty()) {
+      shot.file = args->screenshot;
+      shot.at = ParseSeconds("--at", args->at);
+      ParseSize(args->size, shot.width, shot.height);
+    }
     const std::string& dataDir = CheckedDataDir(options);
-    if (!args->headless) {
-      // No window in this build: show the game by letting the bot play the first levels, on a
-      // save of its own so the player's progress is left as it is.
+    if (!args->demoLevels.empty()) {
+      // The bot plays the first levels headless, on a save of its own so the player's progress
+      // is left as it is.
+      int demoLevels = int(ParseWhole("--demo-levels", args->demoLevels, 1, 1000000));
       char folder[] = "/tmp/archery-demo-XXXXXX";
       if (!mkdtemp(folder)) throw std::runtime_error("cannot make a folder for the demo's save");
-      std::printf("no window in this build: the bot plays the first %d levels headless\n", demoLevels);
+      std::printf("the bot plays the first %d levels headless\n", demoLevels);
       std::fflush(stdout);
       SimSettings sim;
       sim.dataDir = folder;
@@ -73,8 +125,82 @@ void AddPlayCommand(CLI::App& app, Options& options) {
       std::filesystem::remove_all(folder, ec);
       return;
     }
+    if (windowed && !frontend::DisplayAvailable()) {
+      std::fprintf(stderr,
+                   "archery play: no display to open a window on (DISPLAY is not set); run 'archery play --headless' "
+                   "to play without one, or 'archery play --demo-levels 3' to watch the bot's results\n");
+      options.exitCode = kExitFailure;
+      return;
+    }
+    frontend::WindowOptions windowOptions;
+    windowOptions.vsync = !args->noVsync;
+    windowOptions.hidden = !shot.file.empty();
+    if (!shot.file.empty()) windowOptions.width = shot.width, windowOptions.height = shot.height;
+    std::unique_ptr<frontend::GameWindow> window;
+    frontend::ScreenshotResult shotResult;
+    auto openWindow = [&](scenes::GameHost& game, bool playerInput) {
+      try {
+        window = std::make_unique<frontend::GameWindow>(windowOptions);
+      } catch (const frontend::NoDisplay& e) {
+        throw std::runtime_error(std::string(e.what()) + "; run 'archery play --headless' to play without a window");
+      }
+      if (!shot.file.empty()) {
+        window->followWindowSize = false;
+        game.engine().screen().SetSize(shot.width, shot.height);
+      }
+      AttachFrontendParts(*window, game, playerInput);
+      auto& system = game.engine().AddSystem<frontend::WindowSystem>(game.engine(), *window, shot, &shotResult);
+      system.showFrameTime = args->fps;
+      window->PumpEvents(game.engine());
+    };
+    auto finish = [&] {
+      if (!shotResult.error.empty()) {
+        std::fprintf(stderr, "archery play: %s\n", shotResult.error.c_str());
+        options.exitCode = kExitFailure;
+      } else if (!shot.file.empty() && shotResult.captured) {
+        std::printf("screenshot %s (%dx%d) at %.2f s of game time\n", shot.file.c_str(), shot.width, shot.height, shot.at);
+      } else if (!shot.file.empty()) {
+        std::fprintf(stderr, "archery play: the game stopped before %.2f s of game time; no screenshot was written\n",
+                     shot.at);
+        options.exitCode = kExitFailure;
+      }
+    };
+    if (args->watch) {
+      SimSettings sim;
+      sim.dataDir = dataDir;
+      sim.levels = 1000000;
+      sim.servicesFile = args->servicesFile;
+      sim.contentFolder = args->contentFolder;
+      sim.deviceFile = args->deviceFile;
+      sim.mission = args->mission;
+      sim.wallClock = shot.file.empty();
+      sim.onGame = [&](scenes::GameHost& game) { openWindow(game, false); };
+      bool throwaway = !args->mission.empty() && !options.DataDirGiven();
+      char folder[] = "/tmp/archery-watch-XXXXXX";
+      if (throwaway) {
+        if (!mkdtemp(folder)) throw std::runtime_error("cannot make a folder for a throwaway save");
+        sim.dataDir = folder;
+      }
+      int status = 0;
+      try {
+        status = RunSim(sim);
+      } catch (...) {
+        window.reset();
+        if (throwaway) std::filesystem::remove_all(folder);
+        throw;
+      }
+      options.exitCode = status;
+      finish();
+      window.reset();
+      if (throwaway) {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+      }
+      return;
+    }
     scenes::GameHost::Options host;
     host.dataDir = dataDir;
+    host.virtualClock = !windowed || !shot.file.empty();
     if (!args->deviceFile.empty()) host.device = device::DeviceProfile::Load(args->deviceFile);
     host.servicesFile = args->servicesFile;
     scenes::GameHost game(host, args->contentFolder.empty() ? scenes::GameHost::LoadCheckedContent()
@@ -86,6 +212,26 @@ void AddPlayCommand(CLI::App& app, Options& options) {
       std::fflush(stdout);
       if (s.buildIndex == int(SceneNames::MainMenu) || s.buildIndex == int(SceneNames::Controller)) started = true;
     });
+    if (windowed) {
+      openWindow(game, true);
+      game.Boot();
+      // A person plays until the window closes or the game quits; a screenshot run until its frame.
+      double limit = seconds > 0 ? seconds : 1e300;
+      while (engine.time().unscaledTime < limit && !engine.quitRequested() && !game.device().quitRequested())
+        engine.RunFrame();
+      engine.Quit();
+      finish();
+      window.reset();
+      if (engine.errorCount() > 0) {
+        std::fprintf(stderr, "archery play: %d errors, the last: %s\n", engine.errorCount(), engine.lastError().c_str());
+        options.exitCode = kExitFailure;
+      }
+      if (game.storeFailed()) {
+        std::fprintf(stderr, "archery play: %s\n", game.storeError().c_str());
+        options.exitCode = kExitFailure;
+      }
+      return;
+    }
     game.Boot();
     double limit = seconds > 0 ? seconds : kStartLimitSeconds;
     int framesAfterStart = 0;  // the opened scene's components start on the frame after its load

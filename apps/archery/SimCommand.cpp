@@ -313,9 +313,11 @@ int RunSim(const SimSettings& args) {
   scenes::GameHost::Options host;
   host.dataDir = args.dataDir;
   host.seed = args.seed;
+  host.virtualClock = !args.wallClock;
   host.servicesFile = args.servicesFile;
   if (!args.deviceFile.empty()) host.device = device::DeviceProfile::Load(args.deviceFile);
   scenes::GameHost game(host, std::move(content));
+  if (args.onGame) args.onGame(game);
   Sim sim(game, revive);
   sim.Start();
   GameDataScriptable& data = game.game().gameData;
@@ -330,7 +332,10 @@ int RunSim(const SimSettings& args) {
   for (int i = 0; i < args.levels; ++i) {
     if (bar) Progress(i, args.levels);
     LevelResult r;
-    if (!sim.PlayOne(r, problem)) break;
+    if (!sim.PlayOne(r, problem)) {
+      if (game.engine().quitRequested()) problem.clear();  // stopped from outside, not stuck
+      break;
+    }
     ++played;
     (r.won ? won : lost)++;
     coins += r.coins;

@@ -37,6 +37,8 @@ class Renderer : public engine::Component {
   std::string_view EffectiveTexture(std::string_view property) const;
 
   int sortingOrder = 0;
+  // Asks the window's renderer for a soft round shadow on the ground below this object.
+  bool blobShadow = false;
 
  private:
   MaterialPtr shared_;

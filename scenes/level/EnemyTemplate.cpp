@@ -14,6 +14,7 @@
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
 #include "scenes/kit/BuildKit.h"
 #include "scenes/level/LevelParts.h"
@@ -99,6 +100,7 @@ EnemyAi& DressEnemy(engine::Engine& e, GameObject& root, const content::EnemyTun
   GameObject& torso = HitPart(e, "Torso", t, {0, 1.15f, 0}, false, {0.6f, 0.8f, 0.35f}, kind.cloth, ai);
   GameObject& head = HitPart(e, "Head", t, {0, 1.75f, 0}, true, {0.34f, 0.34f, 0.34f}, {0.9f, 0.75f, 0.6f, 1}, ai);
   GameObject& legs = HitPart(e, "Legs", t, {0, 0.4f, 0}, false, {0.5f, 0.75f, 0.3f}, {0.2f, 0.2f, 0.25f, 1}, ai);
+  legs.GetComponent<render::MeshRenderer>()->blobShadow = true;  // the window draws a soft shadow below
   auto* torsoBody = torso.GetComponent<engine::Rigidbody>();
   for (GameObject* limb : {&head, &legs}) {
     auto& joint = limb->AddComponent<engine::CharacterJoint>();

@@ -3,7 +3,7 @@
 // shows its colour tags; a radial fill shows its share of the picture; a scroll list shows
 // nothing outside its viewport; a hidden canvas group draws nothing; canvases stack by their
 // sort order; the painter leaves the GL state as it found it. Every picture is saved under
-// the build folder (artefacts/frontend/).
+// the build folder (artifacts/ui/).
 
 #include <gtest/gtest.h>
 
@@ -385,7 +385,7 @@ TEST_F(Painted, LeavesTheGlStateAsItFoundIt) {
 // The shaders compile as a phone's GLSL ES 300 too (no display needed).
 TEST(UiShaders, CompileAsGlslEs300AndGlsl330) {
   if (std::system("command -v glslangValidator >/dev/null 2>&1") != 0) GTEST_SKIP() << "glslangValidator is not installed";
-  std::filesystem::path dir = std::filesystem::path(ARCHERY_BUILD_DIR) / "artefacts" / "shaders";
+  std::filesystem::path dir = std::filesystem::path(ARCHERY_BUILD_DIR) / "artifacts" / "shaders";
   std::filesystem::create_directories(dir);
   struct Stage {
     const char* ext;

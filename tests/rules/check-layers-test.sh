@@ -38,8 +38,11 @@ bad_cases=(
   'game/Bad.cpp|#include "Recast.h"|only platform/nav/ includes Recast/Detour'
   'services/Bad.cpp|#include <sqlite3.h>|only platform/storage/ includes SQLite'
   'tests/physics/BadTest.cpp|#include <sqlite3.h>|only platform/storage/ includes SQLite'
-  'game/Bad.cpp|#include <SDL2/SDL.h>|only platform/frontend/ and apps/ include SDL or GL'
-  'platform/render/Bad.cpp|#include <GL/gl.h>|only platform/frontend/ and apps/ include SDL or GL'
+  'game/Bad.cpp|#include <SDL2/SDL.h>|only platform/frontend/ and apps/ include SDL, GL or stb'
+  'platform/render/Bad.cpp|#include <GL/gl.h>|only platform/frontend/ and apps/ include SDL, GL or stb'
+  'platform/ui/Bad.cpp|#include <stb/stb_truetype.h>|only platform/frontend/ and apps/ include SDL, GL or stb'
+  'game/Bad.cpp|#include "stb_image_write.h"|only platform/frontend/ and apps/ include SDL, GL or stb'
+  'tests/render/BadTest.cpp|#include <SDL.h>|only platform/frontend/ and apps/ include SDL, GL or stb'
 )
 
 n=0
@@ -72,6 +75,9 @@ good_cases=(
   'apps/archery/Ok.cpp|#include "scenes/SceneCatalog.h"'
   'apps/archery/Ok2.cpp|#include <SDL.h>'
   'platform/frontend/Ok.cpp|#include <GL/gl.h>'
+  'platform/frontend/Ok2.cpp|#include <stb/stb_image_write.h>'
+  'tests/frontend/OkTest.cpp|#include <stb/stb_image.h>'
+  'bench/frontend/OkBench.cpp|#include <SDL.h>'
   'platform/physics/Ok.cpp|#include <btBulletDynamicsCommon.h>'
   'platform/nav/Ok.cpp|#include <DetourNavMeshQuery.h>'
   'platform/storage/Ok.cpp|#include <sqlite3.h>'

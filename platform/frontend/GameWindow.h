@@ -1,0 +1,101 @@
+#pragma once
+// The game's window: an SDL2 window with an OpenGL 3.3 core context, the 3D renderer and the
+// hooks for what other parts of the frontend draw and read (the interface painter, the input
+// source). The loop of `archery play` owns one; it pumps the window's events once a frame,
+// runs the engine frame, then draws with DrawFrame and shows it with Present.
+//
+// The engine's screen (size and safe area) follows the window's pixel size. Losing focus or
+// being minimised raises the engine's application pause, as a phone going to the background
+// does, and coming back resumes. Closing the window asks the loop to quit. F11 toggles full
+// screen. Screenshots render into an off-screen framebuffer of any size.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace frontend {
+
+class SceneRenderer;
+
+struct WindowOptions {
+  std::string title = "Archery";
+  int width = 1280;
+  int height = 720;
+  bool vsync = true;
+  bool hidden = false;  // screenshots: nothing on the desktop
+  bool fullScreen = false;
+};
+
+// Thrown when no window can be opened (no display, no GL 3.3).
+struct NoDisplay : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// True when a display looks reachable (DISPLAY or WAYLAND_DISPLAY set); opening may still fail.
+bool DisplayAvailable();
+
+class GameWindow {
+ public:
+  // Throws NoDisplay naming what failed.
+  explicit GameWindow(const WindowOptions& options);
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  // Handles every pending event: window events and F11 here, the rest to `eventHook` (the
+  // input source), which returns true when it used the event. Sets the engine's screen size.
+  void PumpEvents(engine::Engine& engine);
+  bool closeRequested() const { return closeRequested_; }
+
+  // Draws the 3D frame, then the painter hook (the interface and the platform's screens), then
+  // the frame-time bar when asked, into the window's back buffer.
+  void DrawFrame(engine::Engine& engine);
+  void Present();
+  // Draws one frame of WxH into an off-screen buffer and returns its pixels, RGBA, top row
+  // first. The engine's screen is set to WxH for the frame and left so.
+  std::vector<unsigned char> RenderOffscreen(engine::Engine& engine, int width, int height);
+  // Draws one frame into the off-screen buffer of WxH (kept between calls) and waits until the
+  // GPU (or Mesa's rasteriser) is done with it: what the render benchmark times.
+  void DrawOffscreen(engine::Engine& engine, int width, int height);
+
+  int pixelWidth() const { return pixelWidth_; }
+  int pixelHeight() const { return pixelHeight_; }
+  void ToggleFullScreen();
+  SceneRenderer& renderer() { return *renderer_; }
+
+  // Hooks the other parts of the frontend plug in.
+  std::function<bool(const SDL_Event&)> eventHook;
+  std::function<void(engine::Engine&, int width, int height)> paintHook;
+  // Frame time to show as a bar in the corner, in milliseconds; below 0 shows nothing.
+  float frameMilliseconds = -1;
+  // Off for screenshots, whose screen size is the picture's, not the window's.
+  bool followWindowSize = true;
+
+ private:
+  void UpdateScreen(engine::Engine& engine);
+  void DrawFrameBar(int width, int height);
+  // Binds the off-screen buffer of WxH, making it first; false when the driver refuses it.
+  bool BindOffscreen(int width, int height);
+  void ReleaseOffscreen();
+  unsigned fbo_ = 0, fboColor_ = 0, fboDepth_ = 0;
+  int fboWidth_ = 0, fboHeight_ = 0;
+
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  std::unique_ptr<SceneRenderer> renderer_;
+  int pixelWidth_ = 0, pixelHeight_ = 0;
+  bool closeRequested_ = false;
+  bool pausedByWindow_ = false;
+  bool fullScreen_ = false;
+};
+
+// Writes RGBA pixels (top row first) as a PNG; throws std::runtime_error naming the file.
+void WritePng(const std::string& file, const std::vector<unsigned char>& rgba, int width, int height);
+
+}  // namespace frontend

@@ -1,0 +1,551 @@
+#include "platform/frontend/SceneRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/engine/GameObject.h"
+#include "platform/frontend/Gl.h"
+#include "platform/frontend/Shaders.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Environment.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Outline.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/TrailRenderer.h"
+
+namespace frontend {
+
+using engine::Color;
+using engine::Vector3;
+
+namespace {
+
+unsigned CompileStage(GLenum type, std::string_view body, std::string_view name) {
+  std::string source = Complete(body, GlslDialect::Desktop330);
+  const char* text = source.c_str();
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &text, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
+    glDeleteShader(s);
+    throw std::runtime_error("the " + std::string(name) + (type == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+                             " shader does not compile: " + log);
+  }
+  return s;
+}
+
+unsigned Link(const ShaderSource& src) {
+  GLuint vs = CompileStage(GL_VERTEX_SHADER, src.vertex, src.name);
+  GLuint fs = CompileStage(GL_FRAGMENT_SHADER, src.fragment, src.name);
+  GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(p, sizeof log - 1, nullptr, log);
+    glDeleteProgram(p);
+    throw std::runtime_error("the " + std::string(src.name) + " shader does not link: " + log);
+  }
+  return p;
+}
+
+GLint Uniform(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
+void Set3(unsigned program, const char* name, Vector3 v) { glUniform3f(Uniform(program, name), v.x, v.y, v.z); }
+void Set3(unsigned program, const char* name, Color c) { glUniform3f(Uniform(program, name), c.r, c.g, c.b); }
+
+void Store(float out[4], Color c) {
+  out[0] = c.r;
+  out[1] = c.g;
+  out[2] = c.b;
+  out[3] = c.a;
+}
+
+const render::Camera* PickCamera(engine::Engine& e) {
+  if (render::Camera* c = render::Camera::main(e)) return c;
+  auto* system = e.GetSystem<render::RenderSystem>();
+  if (!system) return nullptr;
+  const render::Camera* best = nullptr;
+  for (render::Camera* c : system->cameras())
+    if (c->isActiveAndEnabled() && (!best || c->depth > best->depth)) best = c;
+  return best;
+}
+
+// Rotates a ribbon's corner offset to face the eye: across the segment and the view.
+Vector3 Side(Vector3 along, Vector3 toEye) {
+  Vector3 s = Vector3::Cross(along, toEye);
+  float m = s.magnitude();
+  if (m < 1e-6f) s = Vector3::Cross(along, Vector3::up()), m = s.magnitude();
+  if (m < 1e-6f) return Vector3::right();
+  return s * (1.0f / m);
+}
+
+constexpr float kShadowStrength = 0.5f;
+constexpr int kShadowSegments = 16;
+constexpr float kMinLinePixels = 1.6f;
+
+}  // namespace
+
+SceneRenderer::SceneRenderer() {
+  meshProgram_ = Link(MeshShader());
+  colorProgram_ = Link(ColorShader());
+  skyProgram_ = Link(SkyShader());
+  glGenVertexArrays(1, &skyVao_);
+  glGenBuffers(1, &instanceVbo_);
+  glGenVertexArrays(1, &colorVao_);
+  glGenBuffers(1, &colorVbo_);
+  glBindVertexArray(colorVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, colorVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), reinterpret_cast<void*>(offsetof(ColorVertex, r)));
+  glBindVertexArray(0);
+}
+
+SceneRenderer::~SceneRenderer() {
+  for (auto& [key, m] : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+  }
+  glDeleteBuffers(1, &instanceVbo_);
+  glDeleteBuffers(1, &colorVbo_);
+  glDeleteVertexArrays(1, &colorVao_);
+  glDeleteVertexArrays(1, &skyVao_);
+  glDeleteProgram(meshProgram_);
+  glDeleteProgram(colorProgram_);
+  glDeleteProgram(skyProgram_);
+}
+
+SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<const render::Mesh>& mesh) {
+  auto it = meshes_.find(mesh.get());
+  if (it != meshes_.end()) {
+    // The same address may come back for a new mesh once the old one is gone.
+    if (it->second.source.lock() == mesh) return &it->second;
+    glDeleteVertexArrays(1, &it->second.vao);
+    glDeleteBuffers(1, &it->second.vbo);
+    glDeleteBuffers(1, &it->second.ebo);
+    meshes_.erase(it);
+  }
+  const render::Mesh& m = *mesh;
+  std::vector<float> data;
+  data.reserve(m.vertices.size() * 6);
+  for (size_t i = 0; i < m.vertices.size(); ++i) {
+    Vector3 p = m.vertices[i];
+    Vector3 n = i < m.normals.size() ? m.normals[i] : Vector3::up();
+    data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+  }
+  GpuMesh g;
+  g.source = mesh;
+  g.indexCount = int(m.triangles.size());
+  glGenVertexArrays(1, &g.vao);
+  glGenBuffers(1, &g.vbo);
+  glGenBuffers(1, &g.ebo);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+  std::vector<unsigned> indices(m.triangles.begin(), m.triangles.end());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(unsigned)), indices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  for (int i = 0; i < 7; ++i) {
+    glEnableVertexAttribArray(GLuint(2 + i));
+    glVertexAttribDivisor(GLuint(2 + i), 1);
+  }
+  glBindVertexArray(0);
+  return &meshes_.emplace(mesh.get(), std::move(g)).first->second;
+}
+
+void SceneRenderer::AddShadow(engine::Engine& engine, const render::MeshRenderer& r, const render::Mesh& mesh) {
+  const engine::Transform& t = r.transform();
+  Vector3 center = t.localToWorldMatrix().MultiplyPoint3x4(mesh.bounds.center);
+  Vector3 scale = t.lossyScale();
+  Vector3 e = mesh.bounds.extents;
+  float radius = std::max(0.45f, std::max(std::fabs(e.x * scale.x), std::fabs(e.z * scale.z)) * 2.2f);
+  float bottom = center.y - std::fabs(e.y * scale.y);
+  float ground = bottom;
+  if (engine::PhysicsWorld* world = engine::PhysicsWorld::Find(engine)) {
+    // The first thing below that is not part of the figure itself (the object and its siblings:
+    // a character's limbs hang under one parent).
+    const engine::Transform& figure = t.parent() ? *t.parent() : t;
+    world->RaycastAll({center.x, bottom + 0.3f, center.z}, Vector3::down(), hits_, 20.0f,
+                      engine::Layers::kDefaultRaycastLayers, engine::QueryTriggerInteraction::Ignore);
+    bool found = false;
+    for (const engine::RaycastHit& hit : hits_) {
+      if (!hit.collider || hit.collider->transform().IsChildOf(figure)) continue;
+      ground = hit.point.y;
+      found = true;
+      break;
+    }
+    if (!found) return;
+  }
+  float height = std::max(0.0f, bottom - ground);
+  float alpha = kShadowStrength * std::clamp(1.0f - height / 4.0f, 0.0f, 1.0f);
+  if (alpha <= 0.01f || radius <= 0) return;
+  float y = ground + 0.02f;
+  // A dark core out to 60 % of the radius, then a soft edge fading to nothing.
+  ColorVertex mid{center.x, y, center.z, 0, 0, 0, alpha};
+  auto ring = [&](int i, float part, float a) {
+    float angle = float(i % kShadowSegments) / kShadowSegments * 6.2831853f;
+    return ColorVertex{center.x + std::cos(angle) * radius * part, y, center.z + std::sin(angle) * radius * part,
+                       0, 0, 0, a};
+  };
+  for (int i = 0; i < kShadowSegments; ++i) {
+    ColorVertex i0 = ring(i, 0.6f, alpha), i1 = ring(i + 1, 0.6f, alpha);
+    ColorVertex o0 = ring(i, 1.0f, 0), o1 = ring(i + 1, 1.0f, 0);
+    shadows_.insert(shadows_.end(), {mid, i0, i1, i0, o0, o1, i0, o1, i1});
+  }
+}
+
+void SceneRenderer::SetFrustum(const engine::Matrix4x4& viewProjection) {
+  // The six planes of the view volume from the combined matrix (rows of the column-major m).
+  auto row = [&](int r) { return std::array<float, 4>{viewProjection.m[0][r], viewProjection.m[1][r], viewProjection.m[2][r], viewProjection.m[3][r]}; };
+  std::array<float, 4> r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+  for (int k = 0; k < 4; ++k) {
+    planes_[0][k] = r3[k] + r0[k];
+    planes_[1][k] = r3[k] - r0[k];
+    planes_[2][k] = r3[k] + r1[k];
+    planes_[3][k] = r3[k] - r1[k];
+    planes_[4][k] = r3[k] + r2[k];
+    planes_[5][k] = r3[k] - r2[k];
+  }
+  for (auto& p : planes_) {
+    float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+    if (length > 0)
+      for (float& v : p) v /= length;
+  }
+}
+
+bool SceneRenderer::Visible(Vector3 center, float radius) const {
+  for (const auto& p : planes_)
+    if (p[0] * center.x + p[1] * center.y + p[2] * center.z + p[3] < -radius) return false;
+  return true;
+}
+
+void SceneRenderer::Collect(engine::Engine& engine, const render::Camera& camera) {
+  items_.clear();
+  ribbons_.clear();
+  shadows_.clear();
+  renderers_.clear();
+  engine.FindObjectsOfType(renderers_);
+  Vector3 eye = camera.transform().position();
+  for (render::MeshRenderer* r : renderers_) {
+    if (!r->enabled()) continue;
+    auto* filter = r->gameObject().GetComponent<render::MeshFilter>();
+    if (!filter || !filter->sharedMesh || filter->sharedMesh->triangles.empty()) continue;
+    const render::Mesh& mesh = *filter->sharedMesh;
+    engine::Matrix4x4 m = r->transform().localToWorldMatrix();
+    // Whatever lies wholly outside the view is left out (its shadow goes with it).
+    Vector3 worldCenter = m.MultiplyPoint3x4(mesh.bounds.center);
+    auto axis = [&](int c) { return std::sqrt(m.m[c][0] * m.m[c][0] + m.m[c][1] * m.m[c][1] + m.m[c][2] * m.m[c][2]); };
+    float worldRadius = mesh.bounds.extents.magnitude() * std::max({axis(0), axis(1), axis(2)});
+    if (!Visible(worldCenter, worldRadius)) continue;
+    Item item;
+    item.mesh = filter->sharedMesh.get();
+    std::memcpy(item.instance.model, m.m, sizeof item.instance.model);
+    Color c = r->EffectiveColor("_Color");
+    Store(item.instance.color, c);
+    Color emission{0, 0, 0, 0};
+    const render::Material* mat = r->drawnMaterial();
+    if (mat && mat->IsKeywordEnabled("_EMISSION")) emission = r->EffectiveColor("_EmissionColor");
+    Store(item.instance.emission, emission);
+    Color rim{0, 0, 0, 0};
+    if (auto* outline = r->gameObject().GetComponentInParent<render::Outline>(); outline && outline->enabled())
+      rim = {outline->outlineColor.r, outline->outlineColor.g, outline->outlineColor.b, 0.9f};
+    Store(item.instance.rim, rim);
+    item.transparent = c.a < 0.999f;
+    Vector3 p{m.m[3][0], m.m[3][1], m.m[3][2]};
+    item.depth = (p - eye).sqrMagnitude();
+    items_.push_back(item);
+    if (r->blobShadow) AddShadow(engine, *r, *filter->sharedMesh);
+    // Keep the mesh alive in the cache by the filter's shared pointer.
+    Upload(filter->sharedMesh);
+  }
+  lines_.clear();
+  engine.FindObjectsOfType(lines_);
+  for (render::LineRenderer* l : lines_)
+    if (l->enabled()) AddLine(*l, eye);
+  trails_.clear();
+  engine.FindObjectsOfType(trails_);
+  for (render::TrailRenderer* t : trails_)
+    if (t->enabled()) AddTrail(*t, eye);
+  // Opaque first, grouped by mesh; then see-through from far to near.
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    if (a.transparent != b.transparent) return !a.transparent;
+    if (a.transparent) return a.depth > b.depth;
+    // Near to far within a mesh: the depth test then rejects hidden pixels before shading them.
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    return a.depth < b.depth;
+  });
+}
+
+void SceneRenderer::AddRibbon(const std::vector<Vector3>& points, const std::vector<float>& widths,
+                              const std::vector<Color>& colors, Vector3 eye) {
+  size_t n = points.size();
+  if (n < 2) return;
+  for (size_t i = 0; i + 1 < n; ++i) {
+    Vector3 a = points[i], b = points[i + 1];
+    Vector3 along = b - a;
+    if (along.sqrMagnitude() < 1e-12f) continue;
+    // A line thinner than a pixel (the aim line is millimetres wide) still shows as a hairline.
+    float wa = std::max(widths[i], kMinLinePixels * pixelSize_ * (a - eye).magnitude());
+    float wb = std::max(widths[i + 1], kMinLinePixels * pixelSize_ * (b - eye).magnitude());
+    Vector3 sa = Side(along, eye - a) * (wa * 0.5f);
+    Vector3 sb = Side(along, eye - b) * (wb * 0.5f);
+    Color ca = colors[i], cb = colors[i + 1];
+    ColorVertex v0{a.x - sa.x, a.y - sa.y, a.z - sa.z, ca.r, ca.g, ca.b, ca.a};
+    ColorVertex v1{a.x + sa.x, a.y + sa.y, a.z + sa.z, ca.r, ca.g, ca.b, ca.a};
+    ColorVertex v2{b.x + sb.x, b.y + sb.y, b.z + sb.z, cb.r, cb.g, cb.b, cb.a};
+    ColorVertex v3{b.x - sb.x, b.y - sb.y, b.z - sb.z, cb.r, cb.g, cb.b, cb.a};
+    ribbons_.insert(ribbons_.end(), {v0, v1, v2, v0, v2, v3});
+  }
+}
+
+void SceneRenderer::AddLine(const render::LineRenderer& line, Vector3 eye) {
+  int n = line.positionCount();
+  if (n < 2) return;
+  Color tint = line.EffectiveColor("_Color");
+  points_.clear();
+  widths_.clear();
+  colors_.clear();
+  int count = line.loop ? n + 1 : n;
+  for (int i = 0; i < count; ++i) {
+    float t = count > 1 ? float(i) / float(count - 1) : 0;
+    points_.push_back(line.GetWorldPosition(i % n));
+    widths_.push_back(line.startWidth + (line.endWidth - line.startWidth) * t);
+    Color c = Color::Lerp(line.startColor, line.endColor, t);
+    colors_.push_back({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a});
+  }
+  AddRibbon(points_, widths_, colors_, eye);
+}
+
+void SceneRenderer::AddTrail(const render::TrailRenderer& trail, Vector3 eye) {
+  int n = trail.positionCount();
+  if (n < 1) return;
+  Color tint = trail.EffectiveColor("_Color");
+  points_.clear();
+  widths_.clear();
+  colors_.clear();
+  // Oldest first: the tail is at the start, the head (the newest point, then the object) at the end.
+  int total = n + 1;
+  for (int i = 0; i < total; ++i) {
+    Vector3 p = i < n ? trail.GetPosition(i) : trail.transform().position();
+    float t = float(total - 1 - i) / float(total - 1);  // 0 at the head, 1 at the tail
+    points_.push_back(p);
+    widths_.push_back(trail.startWidth + (trail.endWidth - trail.startWidth) * t);
+    Color c = Color::Lerp(trail.startColor, trail.endColor, t);
+    colors_.push_back({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a});
+  }
+  AddRibbon(points_, widths_, colors_, eye);
+}
+
+void SceneRenderer::DrawBatches(size_t begin, size_t end, bool nearestFirst) {
+  batches_.clear();
+  for (size_t i = begin; i < end;) {
+    size_t j = i + 1;
+    while (j < end && items_[j].mesh == items_[i].mesh) ++j;
+    batches_.push_back({i, j});
+    i = j;
+  }
+  // Opaque batches whose nearest renderer is nearer go first (a wide ground last), so the depth
+  // test saves shading what they hide.
+  if (nearestFirst)
+    std::sort(batches_.begin(), batches_.end(),
+              [&](const std::pair<size_t, size_t>& a, const std::pair<size_t, size_t>& b) {
+                return items_[a.first].depth < items_[b.first].depth;
+              });
+  for (auto [i, j] : batches_) {
+    auto it = meshes_.find(items_[i].mesh);
+    if (it == meshes_.end()) continue;
+    GpuMesh& g = it->second;
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    size_t base = i * sizeof(Instance);
+    for (int k = 0; k < 4; ++k)
+      glVertexAttribPointer(GLuint(2 + k), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(base + size_t(k) * 4 * sizeof(float)));
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, color)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, emission)));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, rim)));
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
+    ++stats_.drawCalls;
+    stats_.instances += int(j - i);
+  }
+}
+
+void SceneRenderer::DrawColorTriangles(const std::vector<ColorVertex>& vertices, float fogAmount) {
+  if (vertices.empty()) return;
+  glUseProgram(colorProgram_);
+  glUniform1f(Uniform(colorProgram_, "uFogAmount"), fogAmount);
+  glBindVertexArray(colorVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, colorVbo_);
+  size_t bytes = vertices.size() * sizeof(ColorVertex);
+  if (bytes > colorCapacity_) {
+    colorCapacity_ = std::max(bytes, colorCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(colorCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices.data());
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
+  ++stats_.drawCalls;
+}
+
+void SceneRenderer::DrawSky(const render::Environment& env, const engine::Matrix4x4& inverse, Vector3 eye, Vector3 light,
+                            bool behindWorld) {
+  if (behindWorld) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
+  glDisable(GL_BLEND);
+  glUseProgram(skyProgram_);
+  glUniformMatrix4fv(Uniform(skyProgram_, "uInverseViewProjection"), 1, GL_FALSE, &inverse.m[0][0]);
+  Set3(skyProgram_, "uCameraPosition", eye);
+  Set3(skyProgram_, "uSkyTop", env.skyTop);
+  Set3(skyProgram_, "uSkyBottom", env.skyBottom);
+  Set3(skyProgram_, "uFogColor", env.fogColor);
+  Set3(skyProgram_, "uSunDirection", light);
+  Set3(skyProgram_, "uSunColor", env.lightColor);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
+  stats_ = {};
+  // Meshes no renderer holds any more leave the cache now and then.
+  if (++frames_ % 600 == 0)
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+      if (it->second.source.expired()) {
+        glDeleteVertexArrays(1, &it->second.vao);
+        glDeleteBuffers(1, &it->second.vbo);
+        glDeleteBuffers(1, &it->second.ebo);
+        it = meshes_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+
+  environments_.clear();
+  engine.FindObjectsOfType(environments_);
+  static const render::Environment kDefaults;
+  const render::Environment* env = &kDefaults;
+  for (render::Environment* e : environments_)
+    if (e->enabled()) {
+      env = e;
+      break;
+    }
+  Vector3 light = env->lightDirection.sqrMagnitude() > 0 ? env->lightDirection.normalized() : Vector3::down();
+
+  const render::Camera* camera = PickCamera(engine);
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(env->skyBottom.r, env->skyBottom.g, env->skyBottom.b, 1);
+  glClearDepth(1.0);
+  // The sky covers every pixel the world leaves, so only a camera with a part of the screen
+  // needs the colour cleared too.
+  glClear(GL_DEPTH_BUFFER_BIT | (camera && camera->rect == engine::Rect{0, 0, 1, 1} ? 0 : GL_COLOR_BUFFER_BIT));
+
+  engine::Matrix4x4 viewProjection;
+  Vector3 eye{0, 0, 0};
+  if (camera) {
+    const engine::Rect& r = camera->rect;
+    glViewport(GLint(r.x * float(width)), GLint(r.y * float(height)), GLsizei(r.width * float(width)),
+               GLsizei(r.height * float(height)));
+    viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
+    eye = camera->transform().position();
+  } else {
+    viewProjection = engine::Matrix4x4::Perspective(60, float(width) / float(std::max(1, height)), 0.3f, 1000);
+  }
+  engine::Matrix4x4 inverse = viewProjection.inverse();
+
+  if (!camera) {
+    DrawSky(*env, inverse, eye, light, false);
+    glBindVertexArray(0);
+    return;
+  }
+
+  // World size of one pixel at a distance of one metre, for the lines' least width.
+  pixelSize_ = 2.0f * std::tan(camera->fieldOfView * 0.5f * engine::Mathf::Deg2Rad) /
+               std::max(1.0f, camera->rect.height * float(height));
+  SetFrustum(viewProjection);
+  Collect(engine, *camera);
+  instances_.clear();
+  for (const Item& it : items_) instances_.push_back(it.instance);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  size_t bytes = instances_.size() * sizeof(Instance);
+  if (bytes > instanceCapacity_) {
+    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances_.data());
+
+  for (unsigned p : {meshProgram_, colorProgram_}) {
+    glUseProgram(p);
+    glUniformMatrix4fv(Uniform(p, "uViewProjection"), 1, GL_FALSE, &viewProjection.m[0][0]);
+    Set3(p, "uCameraPosition", eye);
+    Set3(p, "uFogColor", env->fogColor);
+    glUniform2f(Uniform(p, "uFogRange"), env->fogStart, env->fogEnd);
+  }
+  glUseProgram(meshProgram_);
+  Set3(meshProgram_, "uLightDirection", light);
+  Set3(meshProgram_, "uLightColor", env->lightColor);
+  Set3(meshProgram_, "uAmbient", env->ambient);
+
+  size_t opaque = size_t(std::find_if(items_.begin(), items_.end(), [](const Item& i) { return i.transparent; }) - items_.begin());
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  // Cameras look along +Z in a left-handed world, so outward faces wind clockwise on screen.
+  glFrontFace(GL_CW);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  DrawBatches(0, opaque, true);
+  glDisable(GL_CULL_FACE);
+  // The sky after the opaque world, on the far plane: only the pixels nothing covers are shaded.
+  DrawSky(*env, inverse, eye, light, true);
+
+  // Shadows lie on the ground: blended, without writing depth, nudged towards the eye.
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1, -1);
+  DrawColorTriangles(shadows_, 0.0f);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+
+  glUseProgram(meshProgram_);
+  DrawBatches(opaque, items_.size(), false);
+  DrawColorTriangles(ribbons_, 1.0f);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+  stats_.lineVertices = int(ribbons_.size());
+}
+
+}  // namespace frontend

@@ -1,0 +1,173 @@
+#include "platform/frontend/Shaders.h"
+
+namespace frontend {
+
+namespace {
+
+// Lit meshes, one instance per renderer: the model matrix, colour, emission and outline rim come
+// per instance, so one draw covers every renderer of a mesh.
+constexpr std::string_view kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 iEmission;
+layout(location = 8) in vec4 iRim;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vEmission;
+out vec4 vRim;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  mat3 m = mat3(model);
+  // Rotation times inverse scale: the normal stays right under non-uniform scaling.
+  vec3 inverseScale2 = vec3(1.0 / max(dot(m[0], m[0]), 1e-8), 1.0 / max(dot(m[1], m[1]), 1e-8),
+                            1.0 / max(dot(m[2], m[2]), 1e-8));
+  vNormal = m * (aNormal * inverseScale2);
+  vWorld = world.xyz;
+  vColor = iColor;
+  vEmission = iEmission.rgb;
+  vRim = iRim;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr std::string_view kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vEmission;
+in vec4 vRim;
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 toEye = uCameraPosition - vWorld;
+  float distance = length(toEye);
+  vec3 v = toEye / max(distance, 1e-4);
+  // Wrapped a little past the terminator, so faces turned from the sun keep some shape.
+  float diffuse = max((dot(n, -uLightDirection) + 0.25) / 1.25, 0.0);
+  // Sky above, ground bounce below: the unlit side keeps its shape.
+  vec3 ambient = uAmbient * mix(0.65, 1.15, 0.5 + 0.5 * n.y);
+  // A weak fill from the side opposite the sun, so walls turned away from it are not black.
+  vec3 fillDirection = normalize(vec3(uLightDirection.x, -0.35, uLightDirection.z));
+  ambient += uLightColor * (0.22 * max(dot(n, fillDirection), 0.0));
+  vec3 h = normalize(v - uLightDirection);
+  float specular = pow(max(dot(n, h), 0.0), 32.0) * 0.18 * diffuse;
+  vec3 base = vColor.rgb;
+  // Large floors get a faint two-metre checker, so distance and motion read on a plain ground.
+  if (n.y > 0.9) {
+    vec2 cell = floor(vWorld.xz * 0.5);
+    base *= 1.0 + 0.035 * (mod(cell.x + cell.y, 2.0) * 2.0 - 1.0);
+  }
+  vec3 color = base * (ambient + uLightColor * diffuse) + uLightColor * specular + vEmission;
+  // The outline: a band along the silhouette in the outline colour.
+  // A soft shoulder instead of a hard clip: bright materials in full sun keep their shading.
+  color = vec3(1.0) - exp(-1.6 * color);
+  float rim = smoothstep(0.45, 0.75, 1.0 - max(dot(n, v), 0.0)) * vRim.a;
+  color = mix(color, vRim.rgb, clamp(rim, 0.0, 1.0));
+  float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+  fragColor = vec4(mix(color, uFogColor, fog), vColor.a);
+}
+)";
+
+// Unlit coloured triangles in world space: lines, trails, blob shadows.
+constexpr std::string_view kColorVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+  vColor = aColor;
+  vWorld = aPosition;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr std::string_view kColorFragment = R"(
+in vec4 vColor;
+in vec3 vWorld;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform float uFogAmount;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  float distance = length(uCameraPosition - vWorld);
+  float fog = uFogAmount * clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+  fragColor = vec4(mix(vColor.rgb, uFogColor, fog), vColor.a);
+}
+)";
+
+// The sky: one triangle over the screen, coloured by how far above the horizon each pixel looks.
+constexpr std::string_view kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn where the world left the cleared depth
+}
+)";
+
+constexpr std::string_view kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyBottom;
+uniform vec3 uFogColor;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+  float up = dir.y;
+  vec3 color = mix(uSkyBottom, uSkyTop, smoothstep(0.0, 0.55, up));
+  color = mix(uFogColor, color, smoothstep(-0.08, 0.06, up));
+  float sun = max(dot(dir, -uSunDirection), 0.0);
+  color += uSunColor * (pow(sun, 400.0) * 0.9 + pow(sun, 12.0) * 0.12);
+  fragColor = vec4(color, 1.0);
+}
+)";
+
+}  // namespace
+
+const ShaderSource& MeshShader() {
+  static const ShaderSource s{"mesh", kMeshVertex, kMeshFragment};
+  return s;
+}
+const ShaderSource& ColorShader() {
+  static const ShaderSource s{"color", kColorVertex, kColorFragment};
+  return s;
+}
+const ShaderSource& SkyShader() {
+  static const ShaderSource s{"sky", kSkyVertex, kSkyFragment};
+  return s;
+}
+const std::vector<ShaderSource>& AllShaders() {
+  static const std::vector<ShaderSource> all{MeshShader(), ColorShader(), SkyShader()};
+  return all;
+}
+
+std::string Complete(std::string_view body, GlslDialect dialect) {
+  std::string out = dialect == GlslDialect::Desktop330 ? "#version 330 core\n"
+                                                       : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+  out += body;
+  return out;
+}
+
+}  // namespace frontend

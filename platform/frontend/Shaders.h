@@ -1,0 +1,28 @@
+#pragma once
+// The renderer's shaders. Each is written once, in the subset that GLSL 330 core and GLSL ES 300
+// share, so a phone's GLES 3 context compiles the same text: only the version line differs (and
+// ES wants default precisions). ForDesktop/ForEs give the complete source.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace frontend {
+
+struct ShaderSource {
+  std::string_view name;  // for error messages, e.g. "mesh"
+  std::string_view vertex;
+  std::string_view fragment;
+};
+
+// Every shader the renderer compiles.
+const std::vector<ShaderSource>& AllShaders();
+const ShaderSource& MeshShader();
+const ShaderSource& ColorShader();
+const ShaderSource& SkyShader();
+
+enum class GlslDialect { Desktop330, Es300 };
+// The stage's body with the version line (and precisions) of the dialect in front.
+std::string Complete(std::string_view body, GlslDialect dialect);
+
+}  // namespace frontend

@@ -1,0 +1,142 @@
+// Frames of a real level, drawn by the window's renderer while the bot plays: the archer stands in
+// the lower middle of the frame while aiming, the aim line shows, and a hit changes the pixels
+// where the enemy stood. Each check compares the frame with one where the thing looked for is
+// switched off (or has not happened yet), so it finds that thing and not just any picture.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "game/actors/EnemyAi.h"
+#include "game/actors/EnemyHitBox.h"
+#include "platform/engine/GameObject.h"
+#include "platform/frontend/GameWindow.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "tests/frontend/FrameImage.h"
+#include "tests/level/LevelFixture.h"
+
+namespace frontend_tests {
+namespace {
+
+constexpr int kW = 640, kH = 360;
+
+class LevelFrames : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!frontend::DisplayAvailable()) GTEST_SKIP() << "no display (./test.sh starts Xvfb)";
+    frontend::WindowOptions o;
+    o.width = kW;
+    o.height = kH;
+    o.hidden = true;
+    window = std::make_unique<frontend::GameWindow>(o);
+    window->followWindowSize = false;
+    f = std::make_unique<level_tests::LevelFixture>();
+    f->h.engine().screen().SetSize(kW, kH);
+    f->StartLevel();
+  }
+  void TearDown() override {
+    f.reset();
+    window.reset();
+  }
+  FrameImage Frame(const char* artefact = nullptr) {
+    FrameImage img{kW, kH, window->RenderOffscreen(f->h.engine(), kW, kH)};
+    if (artefact) frontend::WritePng((ArtifactDir() / artefact).string(), img.rgba, kW, kH);
+    return img;
+  }
+  render::LineRenderer* AimLine() {
+    engine::GameObject* g = f->h.engine().Find("AimLine");
+    return g ? g->GetComponent<render::LineRenderer>() : nullptr;
+  }
+  // Plays until the bot has held its aim on an enemy for a while, with the aim line up.
+  bool AimAtAnEnemy() {
+    int aimed = 0;
+    return f->bot->RunUntil(
+        [&] {
+          render::LineRenderer* line = AimLine();
+          bool aiming = f->bot->target() && line && line->isActiveAndEnabled();
+          aimed = aiming ? aimed + 1 : 0;
+          return aimed >= 20;
+        },
+        30);
+  }
+
+  std::unique_ptr<frontend::GameWindow> window;
+  std::unique_ptr<level_tests::LevelFixture> f;
+};
+
+TEST_F(LevelFrames, WhileAimingTheArcherStandsInTheLowerMiddleAndTheAimLineShows) {
+  ASSERT_TRUE(AimAtAnEnemy());
+  FrameImage aiming = Frame("level1-aiming.png");
+  EXPECT_GT(aiming.DistinctColours(), 40) << "a scene, not a blank frame";
+
+  engine::GameObject* characters = f->h.engine().Find("Characters");
+  ASSERT_NE(characters, nullptr);
+  characters->SetActive(false);
+  FrameImage noArcher = Frame();
+  characters->SetActive(true);
+  int lowerMiddle = DifferingPixels(aiming, noArcher, kW / 4, kH / 2, kW * 3 / 4, kH);
+  int elsewhere = DifferingPixels(aiming, noArcher, 0, 0, kW, kH) - lowerMiddle;
+  EXPECT_GT(lowerMiddle, kW * kH / 100) << "the archer covers part of the lower middle";
+  EXPECT_LT(elsewhere, lowerMiddle / 2) << "and little else";
+
+  render::LineRenderer* line = AimLine();
+  line->SetEnabled(false);
+  FrameImage noLine = Frame();
+  line->SetEnabled(true);
+  EXPECT_GT(DifferingPixels(aiming, noLine, 0, 0, kW, kH, 12), 30) << "the aim line is visible";
+}
+
+TEST_F(LevelFrames, AHitChangesThePixelsWhereTheEnemyStood) {
+  ASSERT_TRUE(AimAtAnEnemy());
+  EnemyHitBox* box = f->bot->target();
+  ASSERT_NE(box, nullptr);
+  engine::Ref<EnemyAi> enemy = box->myEnemyAi;
+  ASSERT_TRUE(enemy.get());
+  render::Camera* camera = render::Camera::main(f->h.engine());
+  ASSERT_NE(camera, nullptr);
+  // The frame before the hit, and the camera it was seen with.
+  engine::Vector3 eye = camera->transform().position();
+  engine::Quaternion look = camera->transform().rotation();
+  float fov = camera->fieldOfView;
+  engine::Vector3 body = enemy->transform().position() + engine::Vector3{0, 1.0f, 0};
+  engine::Vector3 at = camera->WorldToScreenPoint(body);
+  // The archer stays out of both frames: only the enemy's side of the picture is compared.
+  engine::GameObject* characters = f->h.engine().Find("Characters");
+  ASSERT_NE(characters, nullptr);
+  characters->SetActive(false);
+  FrameImage before = Frame("hit-before.png");
+  characters->SetActive(true);
+
+  ASSERT_TRUE(f->bot->RunUntil([&] { return !enemy.get() || enemy->IsDead; }, 30)) << "the bot never hit";
+  f->bot->RunUntil([] { return false; }, 1.0);  // the body falls
+  // Seen again from where the archer aimed, whatever the camera does for the kill.
+  camera = render::Camera::main(f->h.engine());
+  ASSERT_NE(camera, nullptr);
+  engine::Vector3 eyeNow = camera->transform().position();
+  engine::Quaternion lookNow = camera->transform().rotation();
+  float fovNow = camera->fieldOfView;
+  camera->transform().SetPosition(eye);
+  camera->transform().SetRotation(look);
+  camera->fieldOfView = fov;
+  characters = f->h.engine().Find("Characters");
+  ASSERT_NE(characters, nullptr);
+  characters->SetActive(false);
+  FrameImage after = Frame("hit-after.png");
+  characters->SetActive(true);
+  camera->transform().SetPosition(eyeNow);
+  camera->transform().SetRotation(lookNow);
+  camera->fieldOfView = fovNow;
+
+  ASSERT_TRUE(before.InsideScreen(at));
+  int r = 24;
+  int x = int(at.x), y = kH - 1 - int(at.y);
+  int nearEnemy = DifferingPixels(before, after, x - r, y - r, x + r, y + r);
+  EXPECT_GT(nearEnemy, 20) << "the enemy's pixels changed with the hit";
+  // A stand-in check that the frames compare like for like: far from the enemy they agree.
+  int farCorner = DifferingPixels(before, after, 0, 0, kW / 8, kH / 8);
+  EXPECT_LT(farCorner, 10);
+}
+
+}  // namespace
+}  // namespace frontend_tests

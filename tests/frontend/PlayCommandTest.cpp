@@ -1,0 +1,149 @@
+// `archery play` with a window, run as a person runs it: a screenshot of one level in each of the
+// nine areas while the bot plays (a scene, the sky at the top, the ground below), the command
+// line's mistakes, a clear refusal without a display, and headless runs that never start SDL's
+// video (they pass with no display and a video driver that does not exist).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/frontend/GameWindow.h"
+#include "platform/render/Environment.h"
+#include "tests/frontend/FrameImage.h"
+#include "tests/support/RunProcess.h"
+#include "tests/support/TempDir.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+
+namespace frontend_tests {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ProcessOutcome;
+using testing_support::RunProcess;
+
+ProcessOutcome Archery(const std::string& args, const std::string& env = "") {
+  return RunProcess(env + " " + std::string(ARCHERY_BIN) + " " + args + " 2>&1");
+}
+
+bool Load(const fs::path& file, FrameImage& out) {
+  int w = 0, h = 0, n = 0;
+  unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
+  if (!data) return false;
+  out.width = w;
+  out.height = h;
+  out.rgba.assign(data, data + size_t(w) * size_t(h) * 4);
+  stbi_image_free(data);
+  return true;
+}
+
+class PlayWindow : public ::testing::Test {
+ protected:
+  void SetUp() override { dir = testing_support::FreshTestDir("archery-window", testing_support::Make::NameOnly); }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string D() const { return " --data-dir '" + dir.string() + "'"; }
+  fs::path dir;
+};
+
+class AreaScreenshot : public PlayWindow, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AreaScreenshot, ALevelOfTheAreaIsDrawnWithSkyAboveAndGroundBelow) {
+  if (!frontend::DisplayAvailable()) GTEST_SKIP() << "no display (./test.sh starts Xvfb)";
+  std::string area = GetParam();
+  fs::path png = ArtifactDir() / ("area-" + area + ".png");
+  fs::remove(png);
+  ProcessOutcome r =
+      Archery("play --watch --mission " + area + ":1 --screenshot '" + png.string() + "' --at 20 --size 320x180" + D());
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("screenshot " + png.string() + " (320x180)"), std::string::npos) << r.out;
+  FrameImage img;
+  ASSERT_TRUE(Load(png, img)) << png;
+  ASSERT_EQ(img.width, 320);
+  ASSERT_EQ(img.height, 180);
+  EXPECT_GT(img.DistinctColours(), 20) << "a scene, not a blank frame";
+  Rgb top = img.At(160, 0);
+  EXPECT_LT(Distance(top, ToRgb(render::Environment().skyTop)), 90) << "the sky at the top";
+  // The start-up and the menu draw no world: only the level's ground covers the sky's foot.
+  render::Environment sky;
+  Rgb ground = img.At(160, 175);
+  EXPECT_GT(Distance(ground, ToRgb(sky.skyTop)), 40) << "the ground, not sky, at the bottom";
+  EXPECT_GT(Distance(ground, ToRgb(sky.skyBottom)), 40) << "the ground, not sky, at the bottom";
+  EXPECT_GT(Distance(ground, ToRgb(sky.fogColor)), 40) << "the ground, not sky, at the bottom";
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, AreaScreenshot,
+                         ::testing::Values("Jungle", "Factory", "Prison", "Snow", "Castle", "Ancient", "Arab",
+                                           "Industrial", "Christmas"),
+                         [](const auto& i) { return std::string(i.param); });
+
+struct BadLine {
+  const char* name;
+  const char* args;
+  int status;
+  const char* message;
+};
+
+class PlayWindowErrors : public PlayWindow, public ::testing::WithParamInterface<BadLine> {};
+
+TEST_P(PlayWindowErrors, AMistakeIsNamedAndNothingIsWritten) {
+  const BadLine& c = GetParam();
+  std::string args = c.args;
+  for (size_t at; (at = args.find("{dir}")) != std::string::npos;) args.replace(at, 5, dir.string());
+  ProcessOutcome r = Archery(args + D());
+  EXPECT_EQ(r.status, c.status) << r.out;
+  EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(dir / "shot.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, PlayWindowErrors,
+    ::testing::Values(
+        BadLine{"AtWithoutScreenshot", "play --at 3", 2, "--screenshot FILE and --at S go together"},
+        BadLine{"ScreenshotWithoutAt", "play --screenshot {dir}/shot.png", 2, "--screenshot FILE and --at S go together"},
+        BadLine{"TinySize", "play --screenshot {dir}/shot.png --at 1 --size 8x8", 2, "--size must read WxH"},
+        BadLine{"SizeNotWxH", "play --screenshot {dir}/shot.png --at 1 --size big", 2, "not 'big'"},
+        BadLine{"AtNotANumber", "play --screenshot {dir}/shot.png --at soon", 2, "--at must be a number of seconds"},
+        BadLine{"HeadlessWithAWindow", "play --headless --watch", 2, "--headless runs without a window"},
+        BadLine{"MissionWithoutWatch", "play --mission Jungle:1", 2, "--mission is for --watch"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(PlayWindow, AScreenshotThatCannotBeWrittenFailsNamingTheFile) {
+  if (!frontend::DisplayAvailable()) GTEST_SKIP() << "no display (./test.sh starts Xvfb)";
+  std::string file = (dir / "no-such-folder" / "shot.png").string();
+  ProcessOutcome r = Archery("play --screenshot '" + file + "' --at 0.5 --size 64x36" + D());
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("cannot write the screenshot " + file), std::string::npos) << r.out;
+}
+
+TEST_F(PlayWindow, WithoutADisplayPlaySaysSoAndNamesTheHeadlessWay) {
+  ProcessOutcome r = Archery("play" + D(), "env -u DISPLAY -u WAYLAND_DISPLAY");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("no display"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("archery play --headless"), std::string::npos) << r.out;
+}
+
+struct Headless {
+  const char* name;
+  const char* args;
+  const char* shows;
+};
+
+class HeadlessRun : public PlayWindow, public ::testing::WithParamInterface<Headless> {};
+
+// SDL would refuse to start its video with that driver: a run that passes never asked for it.
+TEST_P(HeadlessRun, RunsWithoutTouchingTheVideo) {
+  ProcessOutcome r = Archery(std::string(GetParam().args) + D(), "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=no-such-driver");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find(GetParam().shows), std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, HeadlessRun,
+                         ::testing::Values(Headless{"Play", "play --headless", "scene 1 MainMenu"},
+                                           Headless{"Sim", "sim --levels 1", "played 1 of 1 levels"},
+                                           Headless{"Demo", "play --demo-levels 1", "played 1 of 1 levels"}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace frontend_tests
