@@ -112,6 +112,8 @@ void GameWindow::PumpEvents(engine::Engine& engine) {
         default:
           break;
       }
+      // The input source lifts a held finger when the window goes away.
+      if (eventHook) eventHook(ev);
       continue;
     }
     if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {

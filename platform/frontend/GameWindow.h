@@ -48,7 +48,8 @@ class GameWindow {
   GameWindow(const GameWindow&) = delete;
   GameWindow& operator=(const GameWindow&) = delete;
 
-  // Handles every pending event: window events and F11 here, the rest to `eventHook` (the
+  // Handles every pending event: window events and F11 here (window events then go on to
+  // `eventHook` too), the rest to `eventHook` (the
   // input source), which returns true when it used the event. Sets the engine's screen size.
   void PumpEvents(engine::Engine& engine);
   bool closeRequested() const { return closeRequested_; }
@@ -68,6 +69,7 @@ class GameWindow {
   int pixelHeight() const { return pixelHeight_; }
   void ToggleFullScreen();
   SceneRenderer& renderer() { return *renderer_; }
+  SDL_Window* sdlWindow() const { return window_; }
 
   // Hooks the other parts of the frontend plug in.
   std::function<bool(const SDL_Event&)> eventHook;

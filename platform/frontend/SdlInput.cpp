@@ -30,6 +30,19 @@ engine::Vector2 SdlInput::FromWindow(float x, float y) const {
   return {x * sx, (float(h) - y) * sy};
 }
 
+bool SdlInput::PressPoint(const SDL_Event& e, engine::Vector2& at) const {
+  if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
+      OurWindow(e.button.windowID) && holder_ == Holder::None) {
+    at = FromWindow(float(e.button.x), float(e.button.y));
+    return true;
+  }
+  if (e.type == SDL_FINGERDOWN && holder_ == Holder::None) {
+    at = FromTouch(e.tfinger.x, e.tfinger.y);
+    return true;
+  }
+  return false;
+}
+
 engine::Vector2 SdlInput::FromTouch(float x, float y) const {
   return {x * float(screen_.width), (1.0f - y) * float(screen_.height)};
 }

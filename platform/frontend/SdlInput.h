@@ -34,6 +34,10 @@ class SdlInput final : public input::InputSource {
   bool Handle(const SDL_Event& event);
   // Lifts the finger, e.g. when the window loses focus while the button is held.
   void Lift();
+  // Where a new press lands in the engine's screen units, for whatever must see a press before
+  // the game does (the platform's own screens): a left-button press or a first finger down in
+  // this window. False for every other event.
+  bool PressPoint(const SDL_Event& event, engine::Vector2& at) const;
 
   input::PointerSample Sample(const engine::Time& time) override;
   bool TakeBackPress() override;
