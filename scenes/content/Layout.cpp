@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/json/FieldReader.h"
 #include "platform/json/JsonInput.h"
 #include "scenes/content/ContentFiles.h"
 
@@ -40,64 +41,55 @@ const GameLayout kGameLayouts[] = {
     "ClaimBtnValueText4x", "ClaimBtnValueText5x", "FlyingBoxShowImage", "GetShopItemShowImage"}},
 };
 
-// One place reads the fields of a layout file, so a common field reader can take it over
-// whole: `j` is the parsed file, `rel` its name for the errors.
+// Two numbers [x, y] of the reference canvas, each from `lo` to 100000; false (after reporting
+// it) when the value is anything else.
+bool Pair(const jsonin::FieldReader& v, double lo, engine::Vector2& out) {
+  const json& j = v.value();
+  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) {
+    v.Fail("must be two numbers [x, y], not " + jsonin::Shown(j));
+    return false;
+  }
+  size_t before = v.problems().all().size();
+  float x = v.At(size_t(0)).AsFloat(0, float(lo), 100000);
+  float y = v.At(size_t(1)).AsFloat(0, float(lo), 100000);
+  if (v.problems().all().size() != before) return false;
+  out = {x, y};
+  return true;
+}
+
+// The fields of a layout file: `j` is the parsed file, `rel` its name for the errors.
 Layout ReadLayoutJson(const json& j, const std::string& rel, std::vector<ContentError>& errors) {
   Layout layout;
   layout.file = rel;
-  auto error = [&](const std::string& field, const std::string& message) { errors.push_back({rel, field, message}); };
+  jsonin::Problems problems(rel, jsonin::Mode::CollectAll);
+  jsonin::FieldReader top(j, problems);
   if (!j.is_object()) {
-    error("(file)", "must be an object holding \"elements\"");
-    return layout;
+    problems.Add("(file)", "must be an object holding \"elements\"");
+  } else {
+    top.Object({"elements"});
+    if (!top.Has("elements")) top.Fail("elements", "is required");
   }
-  // A key with no name is named as "" so that the error still names its field.
-  auto named = [](const std::string& key) { return key.empty() ? std::string("\"\"") : key; };
-  for (auto& [key, v] : j.items())
-    if (key != "elements") error(named(key), "is not a field of a layout (it holds \"elements\")");
-  auto all = j.find("elements");
-  if (all == j.end() || !all->is_object()) {
-    error("elements", all == j.end() ? "is required" : "must be an object of elements by name");
-    return layout;
-  }
-  // Two numbers in a sane range of the reference canvas; sizes are not negative.
-  auto pair = [&](const json& v, const std::string& field, double lo, const char* range, engine::Vector2& out) {
-    double x = 0, y = 0;
-    if (!v.is_array() || v.size() != 2 || jsonin::Real(v[0], lo, 100000, x) != jsonin::Fit::Ok ||
-        jsonin::Real(v[1], lo, 100000, y) != jsonin::Fit::Ok) {
-      error(field, std::string("must be two numbers [x, y] from ") + range + ", not " + jsonin::Shown(v));
-      return false;
-    }
-    out = {float(x), float(y)};
-    return true;
-  };
-  for (auto& [name, v] : all->items()) {
-    std::string at = "elements." + named(name);
-    if (!v.is_object()) {
-      error(at, "must be an object with \"position\" and, where wanted, \"size\" and \"label\"");
-      continue;
-    }
-    LayoutElement el;
-    bool ok = true;
-    for (auto& [key, f] : v.items()) {
-      if (key == "position") ok = pair(f, at + ".position", -100000, "-100000 to 100000", el.position) && ok;
-      else if (key == "size") ok = pair(f, at + ".size", 0, "0 to 100000", el.size.emplace()) && ok;
-      else if (key == "label") {
-        if (f.is_string()) el.label = f.get<std::string>();
-        else {
-          ok = false;
-          error(at + ".label", "must be a text, not " + jsonin::Shown(f));
+  if (j.is_object() && top.Has("elements")) {
+    jsonin::FieldReader all = top.At("elements");
+    if (!all.value().is_object()) all.Fail("must be an object of elements by name");
+    else
+      for (auto& [name, v] : all.value().items()) {
+        jsonin::FieldReader el = all.At(name);
+        if (!v.is_object()) {
+          el.Fail("must be an object with \"position\" and, where wanted, \"size\" and \"label\"");
+          continue;
         }
-      } else {
-        ok = false;
-        error(at + "." + named(key), "is not a field of an element (position, size, label)");
+        size_t before = problems.all().size();
+        el.Object({"position", "size", "label"});
+        LayoutElement out;
+        if (!el.Has("position")) el.Fail("position", "is required");
+        else Pair(el.At("position"), -100000, out.position);
+        if (el.Has("size")) Pair(el.At("size"), 0, out.size.emplace());
+        out.label = el.String("label", "");
+        if (problems.all().size() == before) layout.elements.emplace(name, std::move(out));
       }
-    }
-    if (!v.contains("position")) {
-      ok = false;
-      error(at + ".position", "is required");
-    }
-    if (ok) layout.elements.emplace(name, std::move(el));
   }
+  for (const jsonin::Problem& p : problems.all()) errors.push_back({rel, p.field.empty() ? "(file)" : p.field, p.message});
   return layout;
 }
 

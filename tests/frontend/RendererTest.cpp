@@ -113,7 +113,9 @@ TEST_P(Projection, AnObjectIsDrawnWhereTheCameraProjectsIt) {
   EXPECT_LT(c.g + c.b, c.r) << p.name;
   // Just beside the box (by twice its projected half-size) is sky again.
   Vector3 beside = cam.WorldToScreenPoint(p.box + Vector3{0, 0.6f, 0});
-  if (f.InsideScreen(beside)) EXPECT_GT(f.AtScreen(beside).b, f.AtScreen(beside).r) << p.name;
+  if (f.InsideScreen(beside)) {
+    EXPECT_GT(f.AtScreen(beside).b, f.AtScreen(beside).r) << p.name;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderer, Projection,
@@ -145,8 +147,12 @@ TEST_P(Materials, TheRendererDrawsWhatItsMaterialAndOverridesSay) {
   Rgb c = f.AtScreen(cam.WorldToScreenPoint({0, 0, 5}));
   // Which colour it is, whatever the exposure: the strong channels strong, the weak ones weak.
   auto check = [&](int got, int want, const char* channel) {
-    if (want >= 128) EXPECT_GT(got, 150) << l.name << " " << channel;
-    if (want <= 64) EXPECT_LT(got, 110) << l.name << " " << channel;
+    if (want >= 128) {
+      EXPECT_GT(got, 150) << l.name << " " << channel;
+    }
+    if (want <= 64) {
+      EXPECT_LT(got, 110) << l.name << " " << channel;
+    }
   };
   check(c.r, l.expect.r, "red");
   check(c.g, l.expect.g, "green");
@@ -221,9 +227,15 @@ TEST_F(Renderer, ManyRenderersOfAMeshShareOneDrawEachInItsOwnColour) {
     Rgb got = f.AtScreen(cam.WorldToScreenPoint(p));
     Rgb want = ToRgb(c);
     // Lit or in shade, each channel the material lacks stays dark.
-    if (want.r == 0) EXPECT_LT(got.r, 90) << ToString(p);
-    if (want.g == 0) EXPECT_LT(got.g, 90) << ToString(p);
-    if (want.b == 0) EXPECT_LT(got.b, 90) << ToString(p);
+    if (want.r == 0) {
+      EXPECT_LT(got.r, 90) << ToString(p);
+    }
+    if (want.g == 0) {
+      EXPECT_LT(got.g, 90) << ToString(p);
+    }
+    if (want.b == 0) {
+      EXPECT_LT(got.b, 90) << ToString(p);
+    }
     EXPECT_GT(got.r + got.g + got.b, 90) << ToString(p);
   }
 }
