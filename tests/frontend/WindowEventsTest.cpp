@@ -119,7 +119,9 @@ TEST_F(WindowEvents, OtherEventsGoToTheInputHook) {
   f11.key.keysym.sym = SDLK_F11;
   SDL_PushEvent(&f11);
   Send(SDL_WINDOWEVENT_FOCUS_LOST);
-  EXPECT_EQ(seen, (std::vector<Uint32>{SDL_KEYDOWN})) << "the back key reaches the input; F11 and window events stay";
+  // The window handles its own events first, then hands them on (the input lifts a held finger
+  // when focus goes); F11 is the window's alone.
+  EXPECT_EQ(seen, (std::vector<Uint32>{SDL_KEYDOWN, SDL_WINDOWEVENT})) << "the back key and the focus loss reach the input; F11 stays";
 }
 
 }  // namespace
