@@ -38,6 +38,10 @@ const GameLayout kGameLayouts[] = {
     "GetShopItemInfoText", "BtnGetShopItemYes", "BtnGetShopItemNo", "MultiValueText2x", "MultiValueText3x",
     "MultiValueText4x", "MultiValueText5x", "ClaimBtnValueText2x", "ClaimBtnValueText3x",
     "ClaimBtnValueText4x", "ClaimBtnValueText5x", "FlyingBoxShowImage", "GetShopItemShowImage"}},
+    {"menu-map.json", "the main menu's level map", {
+    "MapPanel", "MapContent", "ChapterNode", "ChapterNodeStep", "ChapterFade", "ChapterOutline", "ChapterImage",
+    "ChapterIndex", "ChapterTitleBg", "ChapterTitle", "ChapterProgressBar", "ChapterProgressLabel", "MapLine",
+    "MapLock", "MapTouchBlocker"}},
 };
 
 // One place reads the fields of a layout file, so a common field reader can take it over
