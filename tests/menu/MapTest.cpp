@@ -177,6 +177,19 @@ TEST(MapFocus, SlidesToTheCurrentChapterBehindTheTouchBlocker) {
   }
 }
 
+// A finger on the current chapter while the map slides meets the blocker; once it rests, the
+// same tap starts the level.
+TEST(MapFocus, TheCurrentChapterTakesATapOnlyOnceTheMapRests) {
+  MenuFixture f(13);
+  ASSERT_TRUE(f.h.touch().TapObject("ChapterNode1"));
+  f.h.RunFrames(2);
+  EXPECT_FALSE(f.Active(f.menu().touchBlocker)) << "a tap during the slide started the level";
+  f.h.RunSeconds(1);
+  ASSERT_TRUE(f.h.touch().TapObject("ChapterNode1"));
+  f.h.RunFrames(2);
+  EXPECT_TRUE(f.Active(f.menu().touchBlocker));
+}
+
 TEST(MapFocus, ChaptersPastTheLastTargetUseTheLastOne) {
   MenuFixture f(1);
   MapController& map = f.links();
