@@ -152,6 +152,49 @@ TEST(MainMenuStart, AStartWithoutAdsNeverAsksForOne) {
   EXPECT_TRUE(f.Active(f.menu().touchBlocker));
 }
 
+struct LoadCase {
+  const char* name;
+  bool loadingScreenDelay;
+  float timeScale;
+  double stays, leaves;  // real seconds after the press: still in the menu, then gone
+};
+
+TEST(MainMenuStart, TheLevelLoadsAfterTheLoadingCoversDelay) {
+  const LoadCase cases[] = {{"two game seconds", false, 1, 1.9, 2.1},
+                            {"two game seconds, slowed", false, 0.5f, 3.9, 4.1},
+                            {"three real seconds", true, 1, 2.9, 3.1},
+                            {"three real seconds, slowed", true, 0.5f, 2.9, 3.1}};
+  for (const LoadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    MenuFixture f(2);
+    BrivexMediation::CustomAdsScript::Instance->loadingScreenDelay = c.loadingScreenDelay;
+    f.h.time().timeScale = c.timeScale;
+    f.menu().StartGame(true);
+    f.h.RunSeconds(c.stays);
+    EXPECT_EQ(f.h.engine().GetActiveScene().buildIndex, int(SceneNames::MainMenu));
+    f.h.RunSeconds(c.leaves - c.stays);
+    EXPECT_NE(f.h.engine().GetActiveScene().buildIndex, int(SceneNames::MainMenu));
+  }
+}
+
+// A map with fewer nodes than the saved chapters, the player beyond its last node: every node
+// reads completed, none starts a level, and the map does not slide.
+TEST(MapPastTheEnd, PastTheLastNodeEveryChapterIsCompletedAndNoneCanBePressed) {
+  MenuFixture f(30);
+  f.h.RunSeconds(1);
+  f.h.data().chapterLevels = {12, 17, 12, 20};
+  f.h.data().SetCurrentLevel(45);
+  LevelsDisplay& map = f.map();
+  map.Initialize(&f.menu());
+  map.Show();
+  for (ChapterNode* node : map.chapterNodes) EXPECT_EQ(node->state(), ChapterState::Completed);
+  EXPECT_FALSE(f.Active(map.mapController->touchBlocker));
+  for (const char* name : {"ChapterNode0", "ChapterNode1", "ChapterNode2"}) f.h.PressButton(name);
+  f.h.RunFrames(2);
+  EXPECT_FALSE(f.Active(f.menu().touchBlocker));
+  EXPECT_TRUE(f.desk.interstitials.empty());
+}
+
 TEST(MapFocus, SlidesToTheCurrentChapterBehindTheTouchBlocker) {
   MenuFixture f(13);
   MapController& map = f.links();
