@@ -221,16 +221,22 @@ TEST(MapFocus, SlidesToTheCurrentChapterBehindTheTouchBlocker) {
 }
 
 // A finger on the current chapter while the map slides meets the blocker; once it rests, the
-// same tap starts the level.
+// same tap starts the level, and the menu's blocker then keeps a second tap from starting it
+// again.
 TEST(MapFocus, TheCurrentChapterTakesATapOnlyOnceTheMapRests) {
-  MenuFixture f(13);
-  ASSERT_TRUE(f.h.touch().TapObject("ChapterNode1"));
+  MenuFixture f(10);
+  ASSERT_TRUE(f.h.touch().TapObject("ChapterNode0"));
   f.h.RunFrames(2);
   EXPECT_FALSE(f.Active(f.menu().touchBlocker)) << "a tap during the slide started the level";
+  EXPECT_TRUE(f.desk.interstitials.empty());
   f.h.RunSeconds(1);
-  ASSERT_TRUE(f.h.touch().TapObject("ChapterNode1"));
+  ASSERT_TRUE(f.h.touch().TapObject("ChapterNode0"));
   f.h.RunFrames(2);
   EXPECT_TRUE(f.Active(f.menu().touchBlocker));
+  EXPECT_EQ(f.desk.interstitials.size(), 1u);
+  f.h.touch().TapObject("ChapterNode0");
+  f.h.RunFrames(2);
+  EXPECT_EQ(f.desk.interstitials.size(), 1u) << "a second tap started the level again";
 }
 
 TEST(MapFocus, ChaptersPastTheLastTargetUseTheLastOne) {
