@@ -63,6 +63,9 @@ enum class ClickType : int32_t {
   ShopPanalChanger = 7,
 };
 
+// How the level map draws a chapter: past the player's, the player's own, or still ahead.
+enum class ChapterState : int32_t { Locked = 0, Current = 1, Completed = 2 };
+
 enum class InterstitialType : int32_t { Admob = 0, Mediation = 1 };
 enum class AdsType : int32_t { Admob = 0, Mediation = 1 };
 enum class AdFormat : int32_t {

@@ -6,7 +6,7 @@
 #include "game/flow/GameStater.h"
 #include "scenes/AreaScene.h"
 #include "scenes/GameContext.h"
-#include "ui/MainMenu.h"
+#include "scenes/menu/MenuScene.h"
 #include "services/ads/CustomAdsScript.h"
 #include "scenes/level/ControllerScene.h"
 #include "scenes/splash/LoadingScreenBuilder.h"
@@ -34,12 +34,7 @@ void RegisterAll(engine::Engine& engine, GameContext& ctx) {
   GameContext* c = &ctx;
   engine.RegisterScene(int(SceneNames::Splash), ToString(SceneNames::Splash),
                        [c](engine::Engine& e, const engine::Scene&) { BuildSplash(e, *c); });
-  engine.RegisterScene(int(SceneNames::MainMenu), ToString(SceneNames::MainMenu), [c](engine::Engine& e, const engine::Scene&) {
-    // The menu's screens come with the menu's own work; its controller already starts levels.
-    auto& menu = e.CreateGameObject("MainMenu").AddComponent<MainMenu>();
-    menu.gameDataScriptable = &c->gameData;
-    menu.missionDataScriptable = &c->missions;
-  });
+  engine.RegisterScene(int(SceneNames::MainMenu), ToString(SceneNames::MainMenu), [c](engine::Engine& e, const engine::Scene&) { BuildMenuScene(e, *c); });
   engine.RegisterScene(int(SceneNames::Controller), ToString(SceneNames::Controller),
                        [c](engine::Engine& e, const engine::Scene&) { BuildControllerScene(e, c); });
   for (int i = 0; i < 9; ++i) {

@@ -4,7 +4,9 @@
 #include "game/flow/GameDataScriptable.h"
 #include "game/flow/LevelAds.h"
 #include "game/flow/MissionDataScriptable.h"
+#include "core/StoredKeys.h"
 #include "services/ads/CustomAdsScript.h"
+#include "ui/LevelsDisplay.h"
 #include "ui/LoadingScreen.h"
 
 // Whatever left the level (the pause screen's home button leaves time stopped) the menu runs
@@ -12,6 +14,13 @@
 void MainMenu::Awake() { time().timeScale = 1; }
 void MainMenu::Start() {
   time().timeScale = 1;
+  // The character screen and the header and footer are set up here once they are wired
+  // (InventoryDisplay.Initialize, Header.Initialize, Footer.Initialize, in that order around
+  // the map).
+  if (levelsDisplay) levelsDisplay->Initialize(this);
+  OpenLevelSelectionPanel();
+  // The menu music (Audio_Manager.SetBackGround with MenuIntro) starts here once the menu's
+  // audio manager is wired; without one the menu stays silent.
   LoadingScreen::SetActive(false, 0);
   // The menu's builder gives it the saved level and the mission catalogue; without them the
   // play button has no level to start, which is a wiring fault, reported once.
@@ -41,4 +50,40 @@ engine::Routine MainMenu::LoadLevelRoutine() {
   int level = gameDataScriptable->CurrentLevelNumber;
   LevelAds::SendLevelActions("normal", std::to_string(level), {"PlayButton"});
   missionDataScriptable->ActivateLevel();
+}
+
+// The weapon shop, the character screen, the header and the footer are wired into these
+// switches when their screens join the menu scene; until then only the map switches.
+void MainMenu::ShowMap(bool on) {
+  if (!levelsDisplay) return;
+  if (on) levelsDisplay->Show();
+  else levelsDisplay->Hide();
+}
+void MainMenu::ShowShop(bool) {}
+void MainMenu::ShowCharacters(bool) {}
+
+void MainMenu::OpenLevelSelectionPanel() {
+  ShowCharacters(false);
+  ShowShop(false);
+  ShowMap(true);
+  // header: ShowExitBtn; footer: SetLevelsPanel.
+}
+
+void MainMenu::OpenWeaponSelectionPanel() {
+  ShowCharacters(false);
+  ShowMap(false);
+  ShowShop(true);
+  // header: ShowBackToLevelBtn; footer: SetWeaponsPanel.
+}
+
+void MainMenu::OpenCharacterSelectionPanel() {
+  ShowMap(false);
+  ShowShop(false);
+  ShowCharacters(true);
+  // header: ShowBackToLevelBtn; footer: SetCharactersPanel.
+}
+
+void MainMenu::RepeatingLevel() {
+  engine().log().Info("Triggered");
+  if (gameDataScriptable) gameDataScriptable->store().SetInt(StoredKeys::Level, 40);
 }

@@ -39,6 +39,10 @@ const GameLayout kGameLayouts[] = {
     "GetShopItemInfoText", "BtnGetShopItemYes", "BtnGetShopItemNo", "MultiValueText2x", "MultiValueText3x",
     "MultiValueText4x", "MultiValueText5x", "ClaimBtnValueText2x", "ClaimBtnValueText3x",
     "ClaimBtnValueText4x", "ClaimBtnValueText5x", "FlyingBoxShowImage", "GetShopItemShowImage"}},
+    {"menu-map.json", "the main menu's level map", {
+    "MapPanel", "MapContent", "ChapterNode", "ChapterNodeStep", "ChapterFade", "ChapterOutline", "ChapterImage",
+    "ChapterIndex", "ChapterTitleBg", "ChapterTitle", "ChapterProgressBar", "ChapterProgressLabel", "MapLine",
+    "MapLock", "MapTouchBlocker"}},
 };
 
 // Two numbers [x, y] of the reference canvas, each from `lo` to 100000; false (after reporting

@@ -1,0 +1,35 @@
+#include "scenes/menu/MenuScene.h"
+
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UIFactory.h"
+#include "scenes/GameContext.h"
+#include "scenes/kit/BuildKit.h"
+#include "scenes/menu/MapScreen.h"
+#include "ui/MainMenu.h"
+
+namespace scenes {
+
+using engine::GameObject;
+
+void BuildMenuScene(engine::Engine& e, GameContext& ctx) {
+  // The screens below, the chrome (header, footer, panels) over them, and the touch blocker
+  // over everything while a level loads.
+  GameObject& screens = ui::CreateCanvas(e, "MenuScreensCanvas", 0).gameObject();
+  GameObject& chrome = ui::CreateCanvas(e, "MenuChromeCanvas", 1).gameObject();
+  GameObject& top = ui::CreateCanvas(e, "MenuBlockerCanvas", 10).gameObject();
+  (void)chrome;
+
+  MainMenu& menu = e.CreateGameObject("MainMenu").AddComponent<MainMenu>();
+  menu.gameDataScriptable = &ctx.gameData;
+  menu.missionDataScriptable = &ctx.missions;
+  menu.touchBlocker = &kit::Panel(e, "MenuTouchBlocker", top, false, {0, 0, 0, 0});
+
+  menu::BuildMapScreen(e, screens, menu, int(ctx.gameData.chapterLevels.size()), menu::ShippedChapterLook());
+
+  // The menu's other parts join here, each from its own builder, onto these canvases:
+  // BuildShop(...) onto `screens` (the weapon and character shop lists; sets menu.inventory),
+  // BuildShowcase(...) and BuildFreeRewards(...) onto `screens` (sets menu.inventoryDisplay),
+  // BuildMenuChrome(...) onto `chrome` (sets menu.header and menu.footer).
+}
+
+}  // namespace scenes
