@@ -9,6 +9,10 @@
 #include "ui/MainMenu.h"
 #include "services/ads/CustomAdsScript.h"
 #include "scenes/level/ControllerScene.h"
+#include "scenes/menu/FreeRewards.h"
+#include "scenes/menu/Showcase.h"
+#include "platform/ui/UIFactory.h"
+#include "platform/ui/Canvas.h"
 #include "scenes/splash/LoadingScreenBuilder.h"
 #include "scenes/splash/ServicesPrefab.h"
 
@@ -39,6 +43,10 @@ void RegisterAll(engine::Engine& engine, GameContext& ctx) {
     auto& menu = e.CreateGameObject("MainMenu").AddComponent<MainMenu>();
     menu.gameDataScriptable = &c->gameData;
     menu.missionDataScriptable = &c->missions;
+    // The showcase and the free gifts, until the menu's own assembly places them on its screens.
+    engine::GameObject& canvas = ui::CreateCanvas(e, "MainMenuCanves", 0).gameObject();
+    BuildShowcase(e, *c, canvas, &menu);
+    BuildFreeRewards(e, *c, canvas, canvas);
   });
   engine.RegisterScene(int(SceneNames::Controller), ToString(SceneNames::Controller),
                        [c](engine::Engine& e, const engine::Scene&) { BuildControllerScene(e, c); });

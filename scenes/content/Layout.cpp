@@ -38,6 +38,9 @@ const GameLayout kGameLayouts[] = {
     "GetShopItemInfoText", "BtnGetShopItemYes", "BtnGetShopItemNo", "MultiValueText2x", "MultiValueText3x",
     "MultiValueText4x", "MultiValueText5x", "ClaimBtnValueText2x", "ClaimBtnValueText3x",
     "ClaimBtnValueText4x", "ClaimBtnValueText5x", "FlyingBoxShowImage", "GetShopItemShowImage"}},
+    {"menu-showcase.json", "the main menu's free gifts", {
+    "FreeCoinsButton", "LevelSelectionFreeCoinsButton", "FreeArrowsButton", "MainMenuCoinAnimation",
+    "LevelSelectionCoinAnimation", "ArrowRewardAnimation"}},
 };
 
 // One place reads the fields of a layout file, so a common field reader can take it over
