@@ -12,10 +12,14 @@
 #include "core/ItemLists.h"
 #include "core/StoredKeys.h"
 #include "platform/anim/Animation.h"
+#include "platform/anim/Animator.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/LevelAdsDesk.h"
 #include "tests/support/ServicesFixture.h"
+#include "game/player/PlayerAnimatorEventsHandler.h"
+#include "game/player/PlayerItemSelector.h"
 #include "ui/InventoryDisplay.h"
+#include "ui/MainMenu.h"
 #include "ui/RewardsAndIapCallings.h"
 #include "ui/SpecialCharacterRotation.h"
 
@@ -109,6 +113,24 @@ TEST_P(MenuShowcase, ShowsTheStoredSkinHoldingTheStoredBowAndArrow) {
 INSTANTIATE_TEST_SUITE_P(Selections, MenuShowcase,
                          ::testing::Values(Selection{0, 0, 0}, Selection{2, 1, 3}, Selection{5, 4, 4},
                                            Selection{3, 0, 2}));
+
+// What the menu showed is what the level plays with.
+TEST_F(Menu, TheLevelStartsWithTheSkinBowAndArrowTheMenuShowed) {
+  Reopen(2, 1, 3);
+  InventoryDisplay& d = Display();
+  const int skin = d.selectedCharacterIndex, bow = d.SelectedBowIndex, arrow = d.SelectedArrowIndex;
+  MainMenu* menu = h.engine().FindObjectOfType<MainMenu>();
+  ASSERT_NE(menu, nullptr);
+  menu->StartGame(false);
+  PlayerItemSelector* selector = nullptr;
+  ASSERT_TRUE(h.RunUntil([&] {
+    selector = h.engine().FindObjectOfType<PlayerItemSelector>();
+    return selector && selector->SelectedCharacter() && selector->SelectedCharacter()->gameObject().activeInHierarchy();
+  }, 30));
+  EXPECT_EQ(selector->SelectedCharacterIndex, skin);
+  EXPECT_EQ(selector->SelectedBowIndex, bow);
+  EXPECT_EQ(selector->SelectedArrowIndex, arrow);
+}
 
 TEST_F(Menu, EveryModelListHoldsOneEntryPerCatalogueItem) {
   InventoryDisplay& d = Display();
