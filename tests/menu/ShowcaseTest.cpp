@@ -308,8 +308,14 @@ TEST_P(MenuCoinGift, AGrantedVideoPays200CoinsAndPlaysItsOwnShower) {
   ASSERT_TRUE(shown && quiet);
   EXPECT_TRUE(shown->activeInHierarchy());
   EXPECT_FALSE(quiet->activeSelf());
-  h.RunSeconds(3);
-  EXPECT_TRUE(shown->activeSelf()) << "the shower is left to its own animation";
+  // The gift leaves the shower on; its own animation ends it.
+  auto* shower = shown->GetComponent<anim::Animation>();
+  ASSERT_NE(shower, nullptr);
+  EXPECT_TRUE(shower->isPlaying());
+  h.RunSeconds(1.0);
+  EXPECT_TRUE(shown->activeSelf());
+  h.RunSeconds(1.0);
+  EXPECT_FALSE(shown->activeSelf()) << "the shower's clip ends it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, MenuCoinGift,
