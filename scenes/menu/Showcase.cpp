@@ -53,7 +53,7 @@ Showcase BuildShowcase(engine::Engine& e, GameContext& ctx, engine::GameObject& 
   GameObject& panel = kit::Panel(e, "CharacterScreenPanel", canvas, false, {0.1f, 0.12f, 0.2f, 0.35f});
   if (auto* tint = panel.GetComponent<ui::Image>()) tint->raycastTarget = false;
   display.panel = &panel;
-  GameObject& cameraObject = kit::Node(e, "SkinCamera", &root.transform(), {0, 1.3f, -4}, {5, 0, 0});
+  GameObject& cameraObject = kit::Node(e, "SkinCamera", &root.transform(), {0, 1.45f, -4.2f}, {0, 0, 0});
   auto& camera = cameraObject.AddComponent<render::Camera>();
   camera.fieldOfView = 40;
   camera.depth = 1;
@@ -70,7 +70,8 @@ Showcase BuildShowcase(engine::Engine& e, GameContext& ctx, engine::GameObject& 
     kit::Primitive(e, "Body", &c.transform(), render::PrimitiveType::Capsule, {0, 1.3f, 0}, {0.45f, 0.5f, 0.3f}, skin);
     kit::Primitive(e, "Head", &c.transform(), render::PrimitiveType::Sphere, {0, 1.85f, 0}, {0.25f, 0.25f, 0.25f}, skin);
     GameObject& bowPoint = kit::Node(e, "BowPointInHand", &c.transform(), {-0.35f, 1.4f, -0.2f});
-    GameObject& arrowPoint = kit::Node(e, "ArrowPointInHand", &c.transform(), {0.05f, 1.4f, -0.2f});
+    // The arrow lies across the bow, nocked and pointing to the character's side.
+    GameObject& arrowPoint = kit::Node(e, "ArrowPointInHand", &c.transform(), {-0.1f, 1.4f, -0.25f}, {0, -90, 0});
     display.allCharacters.emplace_back(&c);
     display.allBowInHandPoints.emplace_back(&bowPoint);
     display.allArrowInHandPoints.emplace_back(&arrowPoint);
@@ -83,8 +84,9 @@ Showcase BuildShowcase(engine::Engine& e, GameContext& ctx, engine::GameObject& 
         &ArrowModel(e, "Character Arrow " + std::to_string(i), &characters.transform(), i, arrows));
   characters.SetActive(false);
 
-  // The weapon screen's showcase: one bow and one arrow side by side.
-  GameObject& weapons = kit::Node(e, "WeaponShowcase", &root.transform(), {0, 1.3f, 0});
+  // The weapon screen's showcase: one bow and one arrow side by side, out of the character
+  // camera's sight.
+  GameObject& weapons = kit::Node(e, "WeaponShowcase", &root.transform(), {20, 1.3f, 0});
   for (int i = 0; i < bows; ++i) {
     GameObject& b = BowModel(e, "Shop Bow " + std::to_string(i), &weapons.transform(), i, bows);
     b.transform().SetLocalPosition({-0.4f, 0, 0});
