@@ -217,6 +217,36 @@ INSTANTIATE_TEST_SUITE_P(Lists, MenuShowcaseRange,
                          ::testing::Values(OutOfRange{"Characters", 6}, OutOfRange{"Bows", -1},
                                            OutOfRange{"Arrows", 99}));
 
+// A save whose selection is one past its list (the catalogue lost its last item) is mended at
+// start-up, before the showcase reads it.
+class MenuOnAnOldSave : public ::testing::Test {
+ protected:
+  void Boot(int skin, int bow, int arrow) {
+    h.prefs().SetInt(StoredKeys::IniSystemsValues, 1);
+    h.prefs().SetInt(StoredKeys::Level, 4);
+    h.prefs().SetInt(StoredKeys::Selected(ItemLists::Characters), skin);
+    h.prefs().SetInt(StoredKeys::Selected(ItemLists::Bows), bow);
+    h.prefs().SetInt(StoredKeys::Selected(ItemLists::Arrows), arrow);
+    h.Boot();
+    if (!h.RunUntil([this] { return h.engine().GetActiveScene().buildIndex == int(SceneNames::MainMenu); }, 15))
+      h.engine().LoadScene(int(SceneNames::MainMenu));
+    h.RunFrames(2);
+  }
+  testing_support::GameHarness h;
+  testing_support::ServicesFixture services{h};
+};
+
+TEST_F(MenuOnAnOldSave, ASelectionEqualToItsListLengthShowsTheFirstItem) {
+  const auto& items = h.game().content.items;
+  Boot(items.Count(ItemLists::Characters), items.Count(ItemLists::Bows), 2);
+  InventoryDisplay* d = h.engine().FindObjectOfType<InventoryDisplay>();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->selectedCharacterIndex, 0);
+  EXPECT_EQ(d->SelectedBowIndex, 0);
+  EXPECT_EQ(d->SelectedArrowIndex, 2);
+  EXPECT_EQ(h.prefs().GetInt(StoredKeys::Selected(ItemLists::Characters)), 0);
+}
+
 // --- turning the character ----------------------------------------------------------------
 
 class Turning : public ::testing::Test {
