@@ -186,6 +186,22 @@ TEST_F(Menu, TheCharacterScreenOpensWithTheShopResetAndClosesAgain) {
   EXPECT_EQ(shopCalls.size(), 1u);
 }
 
+// The screen's panel only tints: a drag across the open character screen turns the character.
+TEST_F(Menu, ADragAcrossTheOpenCharacterScreenTurnsTheCharacter) {
+  InventoryDisplay& d = Display();
+  d.Show();
+  h.RunFrames(1);
+  GameObject* characters = d.characterParentObject.get();
+  ASSERT_NE(characters, nullptr);
+  auto* turn = characters->GetComponent<SpecialCharacterRotation>();
+  ASSERT_NE(turn, nullptr);
+  const engine::Quaternion before = characters->transform().rotation();
+  const engine::Screen& screen = h.engine().screen();
+  h.touch().Press({screen.width * 0.5f, screen.height * 0.4f}).Drag({-60, 0}, 6).Release().Play();
+  EXPECT_GT(turn->currentVelocity, 0.0f) << "a drag to the left turns the character the other way";
+  EXPECT_LT(std::fabs(engine::Quaternion::Dot(before, characters->transform().rotation())), 0.9999f);
+}
+
 // An index past a list (a catalogue shortened under an old save) shows the first item rather
 // than nothing, and says so.
 struct OutOfRange {
