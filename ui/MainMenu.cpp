@@ -7,6 +7,7 @@
 #include "core/StoredKeys.h"
 #include "services/ads/CustomAdsScript.h"
 #include "ui/LevelsDisplay.h"
+#include "ui/InventoryDisplay.h"
 #include "ui/LoadingScreen.h"
 
 // Whatever left the level (the pause screen's home button leaves time stopped) the menu runs
@@ -14,9 +15,9 @@
 void MainMenu::Awake() { time().timeScale = 1; }
 void MainMenu::Start() {
   time().timeScale = 1;
-  // The character screen and the header and footer are set up here once they are wired
-  // (InventoryDisplay.Initialize, Header.Initialize, Footer.Initialize, in that order around
-  // the map).
+  // The header and footer are set up here once they are wired (InventoryDisplay.Initialize,
+  // Header.Initialize, Footer.Initialize, in that order around the map).
+  if (inventoryDisplay) inventoryDisplay->Initialize(this);
   if (levelsDisplay) levelsDisplay->Initialize(this);
   OpenLevelSelectionPanel();
   // The menu music (Audio_Manager.SetBackGround with MenuIntro) starts here once the menu's
@@ -60,7 +61,11 @@ void MainMenu::ShowMap(bool on) {
   else levelsDisplay->Hide();
 }
 void MainMenu::ShowShop(bool) {}
-void MainMenu::ShowCharacters(bool) {}
+void MainMenu::ShowCharacters(bool on) {
+  if (!inventoryDisplay) return;
+  if (on) inventoryDisplay->Show();
+  else inventoryDisplay->Hide();
+}
 
 void MainMenu::OpenLevelSelectionPanel() {
   ShowCharacters(false);

@@ -43,6 +43,9 @@ const GameLayout kGameLayouts[] = {
     "MapPanel", "MapContent", "ChapterNode", "ChapterNodeStep", "ChapterFade", "ChapterOutline", "ChapterImage",
     "ChapterIndex", "ChapterTitleBg", "ChapterTitle", "ChapterProgressBar", "ChapterProgressLabel", "MapLine",
     "MapLock", "MapTouchBlocker"}},
+    {"menu-showcase.json", "the main menu's free gifts", {
+    "FreeCoinsButton", "LevelSelectionFreeCoinsButton", "FreeArrowsButton", "MainMenuCoinAnimation",
+    "LevelSelectionCoinAnimation", "ArrowRewardAnimation"}},
 };
 
 // Two numbers [x, y] of the reference canvas, each from `lo` to 100000; false (after reporting

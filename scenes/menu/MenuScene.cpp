@@ -4,7 +4,9 @@
 #include "platform/ui/UIFactory.h"
 #include "scenes/GameContext.h"
 #include "scenes/kit/BuildKit.h"
+#include "scenes/menu/FreeRewards.h"
 #include "scenes/menu/MapScreen.h"
+#include "scenes/menu/Showcase.h"
 #include "ui/MainMenu.h"
 
 namespace scenes {
@@ -26,9 +28,12 @@ void BuildMenuScene(engine::Engine& e, GameContext& ctx) {
 
   menu::BuildMapScreen(e, screens, menu, int(ctx.gameData.chapterLevels.size()), menu::ShippedChapterLook());
 
+  // The character screen and the weapon screen's models; the free gifts on the map's screen.
+  menu.inventoryDisplay = BuildShowcase(e, ctx, screens, &menu).display;
+  BuildFreeRewards(e, ctx, screens, screens);
+
   // The menu's other parts join here, each from its own builder, onto these canvases:
   // BuildShop(...) onto `screens` (the weapon and character shop lists; sets menu.inventory),
-  // BuildShowcase(...) and BuildFreeRewards(...) onto `screens` (sets menu.inventoryDisplay),
   // BuildMenuChrome(...) onto `chrome` (sets menu.header and menu.footer).
 }
 
