@@ -7,6 +7,9 @@
 #include "scenes/AreaScene.h"
 #include "scenes/GameContext.h"
 #include "ui/MainMenu.h"
+#include "platform/ui/UIFactory.h"
+#include "platform/ui/Canvas.h"
+#include "scenes/menu/Shop.h"
 #include "services/ads/CustomAdsScript.h"
 #include "scenes/level/ControllerScene.h"
 #include "scenes/splash/LoadingScreenBuilder.h"
@@ -39,6 +42,9 @@ void RegisterAll(engine::Engine& engine, GameContext& ctx) {
     auto& menu = e.CreateGameObject("MainMenu").AddComponent<MainMenu>();
     menu.gameDataScriptable = &c->gameData;
     menu.missionDataScriptable = &c->missions;
+    // The shop's screens, on the menu's canvas until the menu's own assembly holds them.
+    auto& canvas = ui::CreateCanvas(e, "MenuCanvas");
+    menu::BuildShop(e, canvas.gameObject(), c->gameData, c->content.items, &menu);
   });
   engine.RegisterScene(int(SceneNames::Controller), ToString(SceneNames::Controller),
                        [c](engine::Engine& e, const engine::Scene&) { BuildControllerScene(e, c); });

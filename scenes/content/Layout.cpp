@@ -38,6 +38,17 @@ const GameLayout kGameLayouts[] = {
     "GetShopItemInfoText", "BtnGetShopItemYes", "BtnGetShopItemNo", "MultiValueText2x", "MultiValueText3x",
     "MultiValueText4x", "MultiValueText5x", "ClaimBtnValueText2x", "ClaimBtnValueText3x",
     "ClaimBtnValueText4x", "ClaimBtnValueText5x", "FlyingBoxShowImage", "GetShopItemShowImage"}},
+    {"menu-shop.json", "the main menu's shop screens", {
+    "WeaponShopTitle", "BowPanalButton", "ArrowPanalButton", "BowScroller", "ArrowScroller",
+    "weaponAssetName", "weaponAssetStat0", "weaponAssetStat1", "weaponAssetStat2", "WeaponBtnBuy",
+    "WeaponBtnBuyText", "WeaponBtnEquip", "WeaponBtnRewardRewardUnlock", "WeaponBtnRewardTextRewardUnlock",
+    "WeaponBtnRewardTry", "WeaponBtnRewardRewardUnlockOnly", "WeaponBtnRewardTextRewardUnlockOnly",
+    "WeaponBtnLevelUnlockOnly", "CharacterShopTitle", "SkinScroller", "characterName", "characterStat0",
+    "characterStat1", "characterStat2", "CharacterBtnBuy", "CharacterBtnBuyText", "CharacterBtnEquip",
+    "CharacterBtnRewardRewardUnlock", "CharacterBtnRewardTextRewardUnlock", "CharacterBtnRewardTry",
+    "CharacterBtnRewardRewardUnlockOnly", "CharacterBtnRewardTextRewardUnlockOnly",
+    "CharacterBtnLevelUnlockOnly", "PlayTextImage", "HandObject", "CashLowText", "CashLowCloseBtn",
+    "newSkinAlert", "newSkinAlertForNewFooter", "newWeaponAlert", "newWeaponAlertForNewFooter"}},
 };
 
 // One place reads the fields of a layout file, so a common field reader can take it over
