@@ -40,10 +40,11 @@ const GameLayout kGameLayouts[] = {
     "ClaimBtnValueText4x", "ClaimBtnValueText5x", "FlyingBoxShowImage", "GetShopItemShowImage"}},
     {"menu-shop.json", "the main menu's shop screens", {
     "WeaponShopTitle", "BowPanalButton", "ArrowPanalButton", "BowScroller", "ArrowScroller",
-    "weaponAssetName", "weaponAssetStat0", "weaponAssetStat1", "weaponAssetStat2", "WeaponBtnBuy",
+    "weaponAssetName", "weaponAssetStat0", "weaponAssetStat1", "weaponAssetStat2", "weaponAssetStat0Caption",
+    "weaponAssetStat1Caption", "weaponAssetStat2Caption", "WeaponBtnBuy",
     "WeaponBtnBuyText", "WeaponBtnEquip", "WeaponBtnRewardRewardUnlock", "WeaponBtnRewardTextRewardUnlock",
     "WeaponBtnRewardTry", "WeaponBtnRewardRewardUnlockOnly", "WeaponBtnRewardTextRewardUnlockOnly",
-    "WeaponBtnLevelUnlockOnly", "CharacterShopTitle", "SkinScroller", "characterName", "characterStat0",
+    "WeaponBtnLevelUnlockOnly", "CharacterShopTitle", "SkinScroller", "characterName", "characterStat0", "characterStat0Caption", "characterStat1Caption", "characterStat2Caption",
     "characterStat1", "characterStat2", "CharacterBtnBuy", "CharacterBtnBuyText", "CharacterBtnEquip",
     "CharacterBtnRewardRewardUnlock", "CharacterBtnRewardTextRewardUnlock", "CharacterBtnRewardTry",
     "CharacterBtnRewardRewardUnlockOnly", "CharacterBtnRewardTextRewardUnlockOnly",

@@ -53,6 +53,7 @@ std::vector<engine::Ref<ui::Image>> StatBars(engine::Engine& e, GameObject& pare
   std::vector<engine::Ref<ui::Image>> bars;
   for (int k = 0; k < 3; ++k) {
     std::string name = stem + std::to_string(k);
+    Label(e, name + "Caption", parent);
     ui::Image& back = Image(e, name, parent, kBarBack);
     ui::Image& fill = ui::CreateImage(e, name + "Fill", back.gameObject(), {}, back.GetComponent<ui::RectTransform>()->sizeDelta());
     fill.color = kBarFill;
@@ -111,6 +112,7 @@ BtnShopDataSet& ItemButton(engine::Engine& e, ui::ScrollRect& list, ShopItemType
   ui::CreateText(e, name + "LockText", lock.gameObject(), "LOCKED", {}, {cell.x - 40, 30});
   ui::Image& glow = ui::CreateImage(e, name + "Glow", b.gameObject(), {0, cell.y / 2 - 5}, {cell.x, 10});
   glow.color = {1, 1, 1, 1};
+  glow.gameObject().SetActive(false);
   ui::Image& selGlow = ui::CreateImage(e, name + "SelectedGlow", b.gameObject(), {0, -cell.y / 2 + 5}, {cell.x, 10});
   selGlow.color = {1, 0.85f, 0.2f, 1};
   selGlow.gameObject().SetActive(false);
@@ -178,6 +180,7 @@ Inventory& BuildShop(engine::Engine& e, GameObject& canvas, GameDataScriptable& 
   GameObject& arrowPanal = ui::CreateRect(e, "ArrowPanal", weapons).gameObject();
   u.BowPanal = &bowPanal;
   u.ArrowPanal = &arrowPanal;
+  arrowPanal.SetActive(false);  // the bow tab is the one open until the player picks
   u.weaponAssetName = &Label(e, "weaponAssetName", weapons);
   u.weaponAssetStats = StatBars(e, weapons, "weaponAssetStat");
   ActionButtons(e, weapons, "Weapon", u);
