@@ -10,6 +10,7 @@
 #include "game/flow/GameDataScriptable.h"
 #include "game/shop/Inventory.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/LevelAdsDesk.h"
@@ -313,6 +314,35 @@ TEST_F(ShopTest, OfflineAtStartLeavesAdButtonsUnpressable) {
   EXPECT_TRUE(Shown("CharacterBtnRewardRewardUnlockOnly"));
   EXPECT_FALSE(h.PressButton("CharacterBtnRewardRewardUnlockOnly"));
   EXPECT_TRUE(desk.pending.empty());
+}
+
+TEST_F(ShopTest, ItemButtonsShowLockAndHighlight) {
+  Inventory& inv = Menu();
+  OpenCharacters(inv);
+  auto labelColor = [&](const char* name) { return h.engine().Find(name)->GetComponent<ui::Text>()->color; };
+  const engine::Color white{1, 1, 1, 1}, black{0, 0, 0, 1};
+  // The skin in use is highlighted; a locked one carries its lock and a dark label.
+  EXPECT_TRUE(Shown("SkinBtn0Glow"));
+  EXPECT_FALSE(Shown("SkinBtn0Lock"));
+  EXPECT_FALSE(Shown("SkinBtn1Glow"));
+  EXPECT_TRUE(Shown("SkinBtn1Lock"));
+  EXPECT_EQ(labelColor("SkinBtn1Label"), black);
+  EXPECT_EQ(labelColor("SkinBtn0Label"), white);
+  // Picking a locked item moves the highlight to it and lights its label.
+  ASSERT_TRUE(h.PressButton("SkinBtn1"));
+  EXPECT_TRUE(Shown("SkinBtn1Glow"));
+  EXPECT_FALSE(Shown("SkinBtn0Glow"));
+  BtnShopDataSet& ranger = *inv.ShopItemData.ShopItemsDatas[0].ShopBtns[1];
+  EXPECT_EQ(ranger.BtnBaseImage->color, ranger.SelectedColor);
+  EXPECT_EQ(labelColor("SkinBtn1Label"), white);
+  EXPECT_EQ(ranger.BtnPrice, 500);
+  // Bought, it loses its lock and its price.
+  h.data().AddGoldValue(500);
+  ASSERT_TRUE(h.PressButton("CharacterBtnBuy"));
+  EXPECT_FALSE(Shown("SkinBtn1Lock"));
+  EXPECT_FALSE(ranger.IsLocked);
+  EXPECT_EQ(ranger.BtnPrice, 0);
+  EXPECT_EQ(ranger.BtnBaseImage->color, ranger.SelectedColor);
 }
 
 }  // namespace
