@@ -11,6 +11,7 @@
 #include "game/shop/Inventory.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/LevelAdsDesk.h"
@@ -344,5 +345,36 @@ TEST_F(ShopTest, ItemButtonsShowLockAndHighlight) {
   EXPECT_EQ(ranger.BtnPrice, 0);
   EXPECT_EQ(ranger.BtnBaseImage->color, ranger.SelectedColor);
 }
+
+// Opening a list scrolls it to the item in use: a skin tile is 280 wide, a weapon row 170 high.
+struct SnapCase {
+  const char* list;
+  int id;
+  bool characters;
+  const char* content;
+  float x, y;
+};
+class ShopSnapTest : public ShopTest, public ::testing::WithParamInterface<SnapCase> {};
+
+TEST_P(ShopSnapTest, ListScrollsToTheItemInUse) {
+  const SnapCase& c = GetParam();
+  Menu();
+  h.prefs().SetInt(std::string(c.list) + std::to_string(c.id), 1);
+  h.prefs().SetInt(std::string(c.list) + "_Selected", c.id);
+  h.data().RetriveShopData();
+  Inventory& inv = Reload();
+  if (c.characters) OpenCharacters(inv);
+  else OpenWeapons(inv);
+  h.RunSeconds(0.5);
+  auto* content = h.engine().Find(c.content)->GetComponent<ui::RectTransform>();
+  EXPECT_NEAR(content->anchoredPosition().x, c.x, 0.5f);
+  EXPECT_NEAR(content->anchoredPosition().y, c.y, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ShopSnapTest,
+                         ::testing::Values(SnapCase{"Characters", 5, true, "SkinScrollerContent", -1400, 0},
+                                           SnapCase{"Characters", 2, true, "SkinScrollerContent", -560, 0},
+                                           SnapCase{"Bows", 4, false, "BowScrollerContent", 0, 340},
+                                           SnapCase{"Bows", 1, false, "BowScrollerContent", 0, 0}));
 
 }  // namespace
