@@ -7,6 +7,7 @@
 #include "core/StoredKeys.h"
 #include "services/ads/CustomAdsScript.h"
 #include "ui/LevelsDisplay.h"
+#include "game/shop/Inventory.h"
 #include "ui/InventoryDisplay.h"
 #include "ui/LoadingScreen.h"
 
@@ -60,7 +61,11 @@ void MainMenu::ShowMap(bool on) {
   if (on) levelsDisplay->Show();
   else levelsDisplay->Hide();
 }
-void MainMenu::ShowShop(bool) {}
+void MainMenu::ShowShop(bool on) {
+  if (!inventory) return;
+  if (on) inventory->Show();
+  else inventory->Hide();
+}
 void MainMenu::ShowCharacters(bool on) {
   if (!inventoryDisplay) return;
   if (on) inventoryDisplay->Show();

@@ -357,9 +357,21 @@ void ApplyItems(const json& j, Content& c, std::vector<ContentError>& errors) {
       std::vector<ItemSpec> items;
       bool given = r.Each(list, [&](const Reader& i) {
         ItemSpec it;
-        if (i.Object({"name", "picture"})) {
+        if (i.Object({"name", "picture", "model", "price", "buyCase", "rewardUnlocks", "rewardLevel", "stats"})) {
           it.name = i.String("name", "", Need::Required);
           it.picture = i.String("picture", "", Need::Required);
+          it.model = i.String("model", "");
+          it.price = i.Int("price", 999, 0, 100000000);
+          std::vector<std::string> cases;
+          for (const auto& n : kShopItemBuyCaseNames) cases.push_back(n.name);
+          std::string bc = i.OneOf("buyCase", "CashAndRewardUnlock", cases);
+          for (const auto& n : kShopItemBuyCaseNames)
+            if (bc == n.name) it.buyCase = n.value;
+          it.rewardUnlocks = i.Int("rewardUnlocks", 3, 1, 100);
+          it.rewardLevel = i.Int("rewardLevel", 0, 0, 100000);
+          if (it.buyCase == ShopItemBuyCase::NonUnlockable && !i.Has("rewardLevel"))
+            i.Fail("rewardLevel", "is required for a NonUnlockable item");
+          i.Each("stats", [&](const Reader& v) { it.stats.push_back(v.AsInt(0, 0, 100)); });
         }
         items.push_back(std::move(it));
       }, Need::Required);

@@ -175,6 +175,13 @@ struct EnemyTuning {
 struct ItemSpec {
   std::string name;
   std::string picture;  // sprite name
+  // The shop's terms for the item (all optional; the defaults are a plain coin-or-ads item).
+  std::string model;                                          // what the showcase builds for it, in words
+  int price = 999;                                            // coins
+  ShopItemBuyCase buyCase = ShopItemBuyCase::CashAndRewardUnlock;
+  int rewardUnlocks = 3;                                      // rewarded ads that unlock it
+  int rewardLevel = 0;                                        // the level whose reward it is (NonUnlockable)
+  std::vector<int> stats;                                     // 0 .. 100 each, shown as bars
 };
 
 // The item lists by name ("Characters", "Bows", "Arrows"), in the saved data's order.

@@ -46,6 +46,18 @@ const GameLayout kGameLayouts[] = {
     {"menu-showcase.json", "the main menu's free gifts", {
     "FreeCoinsButton", "LevelSelectionFreeCoinsButton", "FreeArrowsButton", "MainMenuCoinAnimation",
     "LevelSelectionCoinAnimation", "ArrowRewardAnimation"}},
+    {"menu-shop.json", "the main menu's shop screens", {
+    "WeaponShopTitle", "BowPanalButton", "ArrowPanalButton", "BowScroller", "ArrowScroller",
+    "weaponAssetName", "weaponAssetStat0", "weaponAssetStat1", "weaponAssetStat2", "weaponAssetStat0Caption",
+    "weaponAssetStat1Caption", "weaponAssetStat2Caption", "WeaponBtnBuy",
+    "WeaponBtnBuyText", "WeaponBtnEquip", "WeaponBtnRewardRewardUnlock", "WeaponBtnRewardTextRewardUnlock",
+    "WeaponBtnRewardTry", "WeaponBtnRewardRewardUnlockOnly", "WeaponBtnRewardTextRewardUnlockOnly",
+    "WeaponBtnLevelUnlockOnly", "CharacterShopTitle", "SkinScroller", "characterName", "characterStat0", "characterStat0Caption", "characterStat1Caption", "characterStat2Caption",
+    "characterStat1", "characterStat2", "CharacterBtnBuy", "CharacterBtnBuyText", "CharacterBtnEquip",
+    "CharacterBtnRewardRewardUnlock", "CharacterBtnRewardTextRewardUnlock", "CharacterBtnRewardTry",
+    "CharacterBtnRewardRewardUnlockOnly", "CharacterBtnRewardTextRewardUnlockOnly",
+    "CharacterBtnLevelUnlockOnly", "PlayTextImage", "HandObject", "CashLowText", "CashLowCloseBtn",
+    "newSkinAlert", "newSkinAlertForNewFooter", "newWeaponAlert", "newWeaponAlertForNewFooter"}},
 };
 
 // Two numbers [x, y] of the reference canvas, each from `lo` to 100000; false (after reporting

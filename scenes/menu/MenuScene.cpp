@@ -6,7 +6,10 @@
 #include "scenes/kit/BuildKit.h"
 #include "scenes/menu/FreeRewards.h"
 #include "scenes/menu/MapScreen.h"
+#include "scenes/menu/Shop.h"
 #include "scenes/menu/Showcase.h"
+#include "game/shop/Inventory.h"
+#include "ui/InventoryDisplay.h"
 #include "ui/MainMenu.h"
 
 namespace scenes {
@@ -28,13 +31,30 @@ void BuildMenuScene(engine::Engine& e, GameContext& ctx) {
 
   menu::BuildMapScreen(e, screens, menu, int(ctx.gameData.chapterLevels.size()), menu::ShippedChapterLook());
 
-  // The character screen and the weapon screen's models; the free gifts on the map's screen.
-  menu.inventoryDisplay = BuildShowcase(e, ctx, screens, &menu).display;
+  // The shop's two screens, the character screen with its models, and the free gifts on the
+  // map's screen. The character screen's shop list opens and closes with the showcase's panel;
+  // the shop shows the item it highlights on the showcase, and the showcase opening switches
+  // the shop to skins.
+  Inventory& inventory = menu::BuildShop(e, screens, ctx.gameData, ctx.content.items, &menu);
+  menu.inventory = &inventory;
+  InventoryDisplay* display = BuildShowcase(e, ctx, screens, &menu).display;
+  menu.inventoryDisplay = display;
+  if (display) {
+    if (engine::Transform* list = screens.transform().Find(menu::kCharacterShopPanel)) {
+      if (GameObject* panel = display->panel.get()) list->SetParent(&panel->transform(), false);
+      list->gameObject().SetActive(true);
+    }
+    display->updateShopItemData = [&inventory](bool isCharacter) { inventory.UpdateShopItemData(isCharacter); };
+    inventory.showOnDisplay = [display](ShopItemTypes type, int id) {
+      if (type == ShopItemTypes::Skin) display->SelectSkinById(id);
+      else if (type == ShopItemTypes::Bow) display->SelectBowById(id);
+      else display->SelectArrowById(id);
+    };
+  }
   BuildFreeRewards(e, ctx, screens, screens);
 
-  // The menu's other parts join here, each from its own builder, onto these canvases:
-  // BuildShop(...) onto `screens` (the weapon and character shop lists; sets menu.inventory),
-  // BuildMenuChrome(...) onto `chrome` (sets menu.header and menu.footer).
+  // The header, footer and panels join here from their own builder onto `chrome` (sets
+  // menu.header and menu.footer).
 }
 
 }  // namespace scenes
