@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "platform/frontend/PlatformScreens.h"
@@ -399,6 +400,23 @@ void UiPainter::Draw(engine::Engine& e, int pixelWidth, int pixelHeight) {
     }
   }
   screens_->Draw(e, *batch_);
+  batch_->End();
+}
+
+void UiPainter::DrawFrameTime(float milliseconds, int pixelWidth, int pixelHeight) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f ms", double(milliseconds));
+  const float w = float(pixelWidth), h = float(pixelHeight);
+  batch_->Begin(w, h, pixelWidth, pixelHeight);
+  TextStyle style;
+  style.pixelSize = 20;
+  style.bold = true;
+  const bool within = milliseconds <= 16.7f;
+  style.color = within ? engine::Color{0.35f, 0.95f, 0.4f, 1} : engine::Color{1.0f, 0.35f, 0.3f, 1};
+  const float width = batch_->MeasureLine(text, style) + 16;
+  const engine::Rect box{8, h - 8 - 30, width, 30};
+  batch_->Rect(box, engine::Color{0, 0, 0, 0.6f});
+  batch_->Text(text, style, box, HAlign::Center, VAlign::Middle);
   batch_->End();
 }
 

@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "tests/frontend/NeedDisplay.h"
+
 #include <memory>
 #include <vector>
 
@@ -27,7 +29,7 @@ struct PauseProbe final : engine::Component {
 class WindowEvents : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!frontend::DisplayAvailable()) GTEST_SKIP() << "no display (./test.sh starts Xvfb)";
+    if (!frontend::DisplayAvailable()) ARCHERY_NO_DISPLAY("no display");
     frontend::WindowOptions o;
     o.width = 320;
     o.height = 180;
