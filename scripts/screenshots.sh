@@ -13,6 +13,8 @@ if [ ! -x "$bin" ]; then
   archery_build release archery
 fi
 archery_start_xvfb
+# A sanitizer build (the dev preset) would count the GL driver's own allocations as leaks.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 data=$(mktemp -d /tmp/archery-shots-XXXXXX)
 mkdir -p docs
 # shot NAME ARGS...: the frame the args name, written to docs/NAME.png.
@@ -24,6 +26,6 @@ shot() {
   echo "docs/$name.png"
 }
 shot main-menu --at 9
-shot aiming --watch --mission Jungle:1 --at 16
-shot win-screen --watch --mission Jungle:1 --at 44
+shot aiming --watch --mission Jungle:1 --at 12
+shot win-screen --watch --mission Jungle:1 --at 49.5
 rm -rf "$data"

@@ -51,7 +51,9 @@ Color SpriteColor(const std::string& name) {
                 {"Ancient", {0.80f, 0.66f, 0.40f}},  {"Arab", {0.90f, 0.72f, 0.42f}},
                 {"Industrial", {0.50f, 0.52f, 0.55f}}, {"Christmas", {0.80f, 0.18f, 0.20f}},
                 {"Chicken", {0.98f, 0.82f, 0.30f}},  {"Target", {0.92f, 0.30f, 0.26f}},
-                {"Coin", {0.98f, 0.78f, 0.20f}},     {"Gold", {0.98f, 0.78f, 0.20f}}};
+                {"Coin", {0.98f, 0.78f, 0.20f}},     {"Gold", {0.98f, 0.78f, 0.20f}},
+                {"Chest", {0.55f, 0.34f, 0.16f}},    {"Headshot", {0.90f, 0.25f, 0.22f}},
+                {"Archer", {0.25f, 0.45f, 0.75f}}};
   for (auto& k : kKnown)
     if (name.find(k.key) != std::string::npos) return k.c;
   uint32_t h = 2166136261u;

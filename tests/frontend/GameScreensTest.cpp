@@ -20,6 +20,7 @@
 #include "game/flow/LevelAds.h"
 #include "platform/sdk/AdNetworks.h"
 #include "platform/frontend/UiPainter.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -52,6 +53,13 @@ void Labels(engine::Transform& t, std::vector<ui::Text*>& out) {
     if (s.find_first_not_of(" \t\n") != std::string::npos) out.push_back(text);
   }
   for (engine::Transform* c : t.children()) Labels(*c, out);
+}
+
+// Every button of the active canvases that a person could press (shown, enabled).
+void Buttons(engine::Transform& t, std::vector<ui::Button*>& out) {
+  if (!t.gameObject().activeInHierarchy()) return;
+  if (auto* b = t.gameObject().GetComponent<ui::Button>(); b && b->enabled()) out.push_back(b);
+  for (engine::Transform* c : t.children()) Buttons(*c, out);
 }
 
 class GameScreens : public ::testing::Test {
@@ -128,6 +136,17 @@ class GameScreens : public ::testing::Test {
                             << ") drawn outside its rectangle " << r.x << "," << r.y << " " << r.width << "x" << r.height;
     }
     EXPECT_GE(seen, atLeast) << "readable labels on " << png;
+    // A button hanging off the edge is hard to press and looks broken.
+    std::vector<ui::Button*> buttons;
+    for (ui::Canvas* c : ui->canvasesTopFirst()) Buttons(c->transform(), buttons);
+    for (ui::Button* b : buttons) {
+      auto* rt = b->gameObject().GetComponent<ui::RectTransform>();
+      if (!rt) continue;
+      Rect r = rt->screenRect();
+      EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= kW && r.y + r.height <= kH)
+          << b->gameObject().name << " on " << png << " reaches off the screen: " << r.x << "," << r.y << " "
+          << r.width << "x" << r.height;
+    }
   }
 
   std::unique_ptr<GlTarget> target;

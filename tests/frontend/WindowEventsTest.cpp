@@ -121,7 +121,9 @@ TEST_F(WindowEvents, OtherEventsGoToTheInputHook) {
   f11.key.keysym.sym = SDLK_F11;
   SDL_PushEvent(&f11);
   Send(SDL_WINDOWEVENT_FOCUS_LOST);
-  EXPECT_EQ(seen, (std::vector<Uint32>{SDL_KEYDOWN})) << "the back key reaches the input; F11 and window events stay";
+  // The window handles F11 alone; a window event it handles and passes on, so the input can
+  // lift a finger held when the focus goes.
+  EXPECT_EQ(seen, (std::vector<Uint32>{SDL_KEYDOWN, SDL_WINDOWEVENT})) << "the back key and the focus loss reach the input; F11 stays";
 }
 
 }  // namespace
