@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Regenerates the README's pictures of the window (docs/*.png, 960x540) from the game itself:
-# the main menu, level 1 while the archer aims, and the win screen. Each is one run of
+# the main menu, the first jungle mission while the archer aims, and its win screen. Each is one run of
 # `archery play --screenshot` on the virtual clock, on a fresh save of its own, so the same
 # build draws the same pictures. Without a display it starts Xvfb (Mesa's software renderer).
 # Usage: scripts/screenshots.sh [path to the archery binary; default: the release build]
