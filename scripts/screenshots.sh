@@ -3,7 +3,8 @@
 # the main menu, the first jungle mission while the archer aims, and its win screen. Each is
 # one run of `archery play --screenshot` on the virtual clock, on a fresh save of its own, so
 # the same build draws the same pictures. The times follow the bot's play: when a change to the
-# game moves the moment it aims or wins, move them here (look at the pictures). Without a display it starts Xvfb (Mesa's software renderer).
+# game moves the moment it aims or wins, move them here (look at the pictures). Without a
+# display it starts Xvfb (Mesa's software renderer).
 # Usage: scripts/screenshots.sh [path to the archery binary; default: the release build]
 set -euo pipefail
 cd "$(dirname "$0")/.."
