@@ -135,6 +135,8 @@ void AddPlayCommand(CLI::App& app, Options& options) {
     std::unique_ptr<frontend::WindowParts> parts;  // after the window: its GL objects go while the context is there
     frontend::ScreenshotResult shotResult;
     auto openWindow = [&](scenes::GameHost& game, bool playerInput) {
+      parts.reset();  // a window opened before goes with its parts first
+      window.reset();
       try {
         window = std::make_unique<frontend::GameWindow>(windowOptions);
       } catch (const frontend::NoDisplay& e) {
