@@ -13,14 +13,9 @@
 
 #include "apps/archery/Commands.h"
 #include "core/Enums.h"
-#include <SDL2/SDL.h>
 
-#include "platform/audio/AudioSystem.h"
 #include "platform/frontend/GameWindow.h"
-#include "platform/frontend/SdlAudio.h"
-#include "platform/frontend/SdlInput.h"
-#include "platform/frontend/UiPainter.h"
-#include "platform/input/InputSystem.h"
+#include "platform/frontend/WindowParts.h"
 #include "platform/frontend/WindowSystem.h"
 #include "scenes/GameContext.h"
 #include "scenes/GameHost.h"
@@ -55,44 +50,6 @@ void ParseSize(const std::string& text, int& width, int& height) {
   height = int(h);
 }
 
-// The parts of the window that other parts of the frontend bring: the input source (mouse,
-// touch, the back key), the audio device and the interface painter. A press goes first to the
-// platform's own screens (an ad's close button, the dialog), and only what they leave reaches
-// the touch rig. In --watch the bot's scripted finger stays in charge, so the window's input
-// is not installed; screenshots run on the virtual clock, so they keep the silent device.
-struct FrontendParts {
-  std::unique_ptr<frontend::UiPainter> painter;
-  frontend::SdlInput* input = nullptr;  // owned by the engine's input system
-};
-
-void AttachFrontendParts(frontend::GameWindow& window, scenes::GameHost& game, bool playerInput, bool realSound,
-                         FrontendParts& parts) {
-  engine::Engine& engine = game.engine();
-  parts.painter = std::make_unique<frontend::UiPainter>(scenes::ContentFolderOf(engine) + "/fonts/DejaVuSans.ttf");
-  frontend::UiPainter* painter = parts.painter.get();
-  window.paintHook = [painter](engine::Engine& e, int width, int height) { painter->Draw(e, width, height); };
-  if (realSound) audio::AudioSystem::Install(engine).SetDevice(frontend::OpenAudioDevice(&engine.log()));
-  frontend::SdlInput* input = nullptr;
-  if (playerInput) {
-    auto source = std::make_unique<frontend::SdlInput>(window.sdlWindow(), engine.screen());
-    input = source.get();
-    if (auto* system = engine.GetSystem<input::InputSystem>()) system->SetSource(std::move(source));
-    else input = nullptr;
-  }
-  parts.input = input;
-  window.eventHook = [&engine, painter, input](const SDL_Event& ev) {
-    frontend::HandleAudioEvent(ev, audio::AudioSystem::Install(engine), &engine.log());
-    if (ev.type == SDL_WINDOWEVENT) {
-      if (input && ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input->Lift();
-      return false;
-    }
-    if (!input) return false;
-    engine::Vector2 at;
-    if (input->PressPoint(ev, at) && painter->Press(engine, at)) return true;
-    return input->Handle(ev);
-  };
-}
-
 // A start-up that has not opened the menu after this much game time has failed.
 constexpr double kStartLimitSeconds = 120;
 }  // namespace
@@ -111,7 +68,7 @@ void AddPlayCommand(CLI::App& app, Options& options) {
       ->type_name("FILE");
   play->add_option("--at", args->at, "With --screenshot: the game time of the frame, in seconds")->type_name("S");
   play->add_option("--size", args->size, "With --screenshot: the picture's size")->type_name("WxH")->capture_default_str();
-  play->add_flag("--fps", args->fps, "Show the frame time on screen");
+  play->add_flag("--fps", args->fps, "Show the frame time on screen, in milliseconds");
   play->add_flag("--no-vsync", args->noVsync, "Draw as fast as possible instead of at the display's rate");
   play->add_option("--seconds", args->seconds,
                    "Seconds of game time to run headless; default: until the main menu is open")
@@ -175,9 +132,11 @@ void AddPlayCommand(CLI::App& app, Options& options) {
     windowOptions.hidden = !shot.file.empty();
     if (!shot.file.empty()) windowOptions.width = shot.width, windowOptions.height = shot.height;
     std::unique_ptr<frontend::GameWindow> window;
-    FrontendParts parts;  // after the window: its GL objects go while the context is there
+    std::unique_ptr<frontend::WindowParts> parts;  // after the window: its GL objects go while the context is there
     frontend::ScreenshotResult shotResult;
     auto openWindow = [&](scenes::GameHost& game, bool playerInput) {
+      parts.reset();  // a window opened before goes with its parts first
+      window.reset();
       try {
         window = std::make_unique<frontend::GameWindow>(windowOptions);
       } catch (const frontend::NoDisplay& e) {
@@ -187,7 +146,11 @@ void AddPlayCommand(CLI::App& app, Options& options) {
         window->followWindowSize = false;
         game.engine().screen().SetSize(shot.width, shot.height);
       }
-      AttachFrontendParts(*window, game, playerInput, shot.file.empty(), parts);
+      // In --watch the bot's scripted finger stays in charge, so the window's input is not
+      // installed; screenshots run on the virtual clock, so they keep the silent device.
+      parts = std::make_unique<frontend::WindowParts>(*window, game.engine(),
+                                                      scenes::ContentFolderOf(game.engine()) + "/fonts/DejaVuSans.ttf",
+                                                      playerInput, shot.file.empty());
       auto& system = game.engine().AddSystem<frontend::WindowSystem>(game.engine(), *window, shot, &shotResult);
       system.showFrameTime = args->fps;
       window->PumpEvents(game.engine());
@@ -224,14 +187,14 @@ void AddPlayCommand(CLI::App& app, Options& options) {
       try {
         status = RunSim(sim);
       } catch (...) {
-        parts.painter.reset();
+        parts.reset();
         window.reset();
         if (throwaway) std::filesystem::remove_all(folder);
         throw;
       }
       options.exitCode = status;
       finish();
-      parts.painter.reset();
+      parts.reset();
       window.reset();
       if (throwaway) {
         std::error_code ec;
@@ -262,7 +225,7 @@ void AddPlayCommand(CLI::App& app, Options& options) {
         engine.RunFrame();
       engine.Quit();
       finish();
-      parts.painter.reset();
+      parts.reset();
       window.reset();
       if (engine.errorCount() > 0) {
         std::fprintf(stderr, "archery play: %d errors, the last: %s\n", engine.errorCount(), engine.lastError().c_str());

@@ -125,29 +125,12 @@ void GameWindow::PumpEvents(engine::Engine& engine) {
   UpdateScreen(engine);
 }
 
-void GameWindow::DrawFrameBar(int width, int height) {
-  if (frameMilliseconds < 0) return;
-  // A bar along the top-left: one pixel per tenth of a millisecond, green within a 60 Hz frame.
-  int length = std::min(width - 8, int(frameMilliseconds * 10));
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(4, height - 12, std::max(1, length), 8);
-  bool within = frameMilliseconds <= 16.7f;
-  glClearColor(within ? 0.2f : 0.9f, within ? 0.85f : 0.2f, 0.2f, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  // The 16.7 ms mark.
-  glScissor(4 + 167, height - 14, 2, 12);
-  glClearColor(1, 1, 1, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glDisable(GL_SCISSOR_TEST);
-}
-
 void GameWindow::DrawFrame(engine::Engine& engine) {
   SDL_GL_MakeCurrent(window_, context_);
   UpdateScreen(engine);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   renderer_->Draw(engine, pixelWidth_, pixelHeight_);
   if (paintHook) paintHook(engine, pixelWidth_, pixelHeight_);
-  DrawFrameBar(pixelWidth_, pixelHeight_);
 }
 
 void GameWindow::Present() { SDL_GL_SwapWindow(window_); }
@@ -190,7 +173,6 @@ void GameWindow::DrawOffscreen(engine::Engine& engine, int width, int height) {
     throw std::runtime_error("cannot make an off-screen frame of " + std::to_string(width) + "x" + std::to_string(height));
   renderer_->Draw(engine, width, height);
   if (paintHook) paintHook(engine, width, height);
-  DrawFrameBar(width, height);
   glFinish();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -202,7 +184,6 @@ std::vector<unsigned char> GameWindow::RenderOffscreen(engine::Engine& engine, i
     throw std::runtime_error("cannot make an off-screen frame of " + std::to_string(width) + "x" + std::to_string(height));
   renderer_->Draw(engine, width, height);
   if (paintHook) paintHook(engine, width, height);
-  DrawFrameBar(width, height);
   std::vector<unsigned char> pixels(size_t(width) * size_t(height) * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());

@@ -54,8 +54,8 @@ class GameWindow {
   void PumpEvents(engine::Engine& engine);
   bool closeRequested() const { return closeRequested_; }
 
-  // Draws the 3D frame, then the painter hook (the interface and the platform's screens), then
-  // the frame-time bar when asked, into the window's back buffer.
+  // Draws the 3D frame, then the painter hook (the interface, the platform's screens and the
+  // frame time when asked), into the window's back buffer.
   void DrawFrame(engine::Engine& engine);
   void Present();
   // Draws one frame of WxH into an off-screen buffer and returns its pixels, RGBA, top row
@@ -74,14 +74,13 @@ class GameWindow {
   // Hooks the other parts of the frontend plug in.
   std::function<bool(const SDL_Event&)> eventHook;
   std::function<void(engine::Engine&, int width, int height)> paintHook;
-  // Frame time to show as a bar in the corner, in milliseconds; below 0 shows nothing.
+  // Frame time for the painter hook to show in the corner, in milliseconds; below 0: none.
   float frameMilliseconds = -1;
   // Off for screenshots, whose screen size is the picture's, not the window's.
   bool followWindowSize = true;
 
  private:
   void UpdateScreen(engine::Engine& engine);
-  void DrawFrameBar(int width, int height);
   // Binds the off-screen buffer of WxH, making it first; false when the driver refuses it.
   bool BindOffscreen(int width, int height);
   void ReleaseOffscreen();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "platform/frontend/PlatformScreens.h"
@@ -50,7 +51,9 @@ Color SpriteColor(const std::string& name) {
                 {"Ancient", {0.80f, 0.66f, 0.40f}},  {"Arab", {0.90f, 0.72f, 0.42f}},
                 {"Industrial", {0.50f, 0.52f, 0.55f}}, {"Christmas", {0.80f, 0.18f, 0.20f}},
                 {"Chicken", {0.98f, 0.82f, 0.30f}},  {"Target", {0.92f, 0.30f, 0.26f}},
-                {"Coin", {0.98f, 0.78f, 0.20f}},     {"Gold", {0.98f, 0.78f, 0.20f}}};
+                {"Coin", {0.98f, 0.78f, 0.20f}},     {"Gold", {0.98f, 0.78f, 0.20f}},
+                {"Chest", {0.55f, 0.34f, 0.16f}},    {"Headshot", {0.90f, 0.25f, 0.22f}},
+                {"Archer", {0.25f, 0.45f, 0.75f}}};
   for (auto& k : kKnown)
     if (name.find(k.key) != std::string::npos) return k.c;
   uint32_t h = 2166136261u;
@@ -399,6 +402,23 @@ void UiPainter::Draw(engine::Engine& e, int pixelWidth, int pixelHeight) {
     }
   }
   screens_->Draw(e, *batch_);
+  batch_->End();
+}
+
+void UiPainter::DrawFrameTime(float milliseconds, int pixelWidth, int pixelHeight) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f ms", double(milliseconds));
+  const float w = float(pixelWidth), h = float(pixelHeight);
+  batch_->Begin(w, h, pixelWidth, pixelHeight);
+  TextStyle style;
+  style.pixelSize = 20;
+  style.bold = true;
+  const bool within = milliseconds <= 16.7f;
+  style.color = within ? engine::Color{0.35f, 0.95f, 0.4f, 1} : engine::Color{1.0f, 0.35f, 0.3f, 1};
+  const float width = batch_->MeasureLine(text, style) + 16;
+  const engine::Rect box{8, h - 8 - 30, width, 30};
+  batch_->Rect(box, engine::Color{0, 0, 0, 0.6f});
+  batch_->Text(text, style, box, HAlign::Center, VAlign::Middle);
   batch_->End();
 }
 

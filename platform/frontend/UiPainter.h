@@ -35,6 +35,9 @@ class UiPainter {
   // true when a platform screen (an ad's close button, the dialog's button, any press on a
   // full-screen ad, an open dialog or a banner) took it, so the game must not see it.
   bool Press(engine::Engine& e, engine::Vector2 point);
+  // The frame time as text in the top-left corner ("16.4 ms"), over a dark backing so it reads
+  // on any sky: green within a 60 Hz frame, red beyond. Sizes in window pixels.
+  void DrawFrameTime(float milliseconds, int pixelWidth, int pixelHeight);
 
   // Draw calls of the last Draw (batches break only where clipping changes).
   int drawCalls() const;

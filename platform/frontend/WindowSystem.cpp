@@ -23,6 +23,12 @@ void WindowSystem::Frame() {
     engine_.Quit();
     return;
   }
+  // The wall time between drawn frames (on the virtual clock: what computing a frame costs).
+  auto now = std::chrono::steady_clock::now();
+  float ms = std::chrono::duration<float, std::milli>(now - last_).count();
+  last_ = now;
+  smoothedMs_ = smoothedMs_ < 0 ? ms : smoothedMs_ * 0.9f + ms * 0.1f;
+  window_.frameMilliseconds = showFrameTime ? smoothedMs_ : -1;
   if (!screenshot_.file.empty()) {
     if (result_->captured || engine_.time().unscaledTime + 1e-9 < screenshot_.at) return;
     result_->captured = true;
@@ -35,11 +41,6 @@ void WindowSystem::Frame() {
     engine_.Quit();
     return;
   }
-  auto now = std::chrono::steady_clock::now();
-  float ms = std::chrono::duration<float, std::milli>(now - last_).count();
-  last_ = now;
-  smoothedMs_ = smoothedMs_ < 0 ? ms : smoothedMs_ * 0.9f + ms * 0.1f;
-  window_.frameMilliseconds = showFrameTime ? smoothedMs_ : -1;
   window_.DrawFrame(engine_);
   window_.Present();
 }

@@ -75,6 +75,7 @@ HudParts BuildHud(engine::Engine& e, GameObject& hud, GameManager& gm) {
   gm.BonusTutorial_Target->SetActive(false);
   gm.BonusTutorial_Chicken->SetActive(false);
   ui.characterProfileImage = &Image(e, "characterProfileImage", hud);
+  ui.characterProfileImage->sprite = "ArcherProfile";  // the archer's badge, not a white box
   ui.characterProfileName = &Label(e, "characterProfileName", hud);
   ui::Image& healthFill = Image(e, "HealthFill", *gm.HealthBaseObject);
   healthFill.type = ui::Image::Type::Filled;

@@ -28,6 +28,7 @@ WinScreenRewardsScript& BuildRewardBox(engine::Engine& e, GameObject& win, GameM
   filler.type = ui::Image::Type::Filled;
   filler.fillMethod = ui::Image::FillMethod::Horizontal;
   filler.SetFillAmount(0);
+  filler.color = {0.98f, 0.78f, 0.20f, 1};  // the chest's gold, not a white bar
   box.BoxFiller = &filler;
   GameObject& pop = kit::Panel(e, "RewardsPopUp", win, false, {0, 0, 0, 0.85f});
   box.RewardsPopUp = &pop;
@@ -74,11 +75,14 @@ void BuildWinScreen(engine::Engine& e, GameObject& canvas, GameManager& gm, Cont
   ui.TotalHeadShotsText = &Label(e, "TotalHeadShotsText", win);
   ui.TotalKillsRewardsText = &Label(e, "TotalKillsRewardsText", win);
   ui.SpecialIconImage = &Image(e, "SpecialIconImage", win);
+  ui.SpecialIconImage->sprite = "HeadshotIcon";  // a badge until the level says which bonus it was
   ui.SpecialText = &Label(e, "SpecialText", win);
   ui.BonusTargetSprite = "BonusTarget";
   ui.BonusChickenSprite = "BonusChicken";
-  GameObject& chest = Image(e, "ChestBox", win).gameObject();
-  Image(e, "Lid", chest);
+  ui::Image& chestImage = Image(e, "ChestBox", win);
+  chestImage.sprite = "ChestBox";
+  GameObject& chest = chestImage.gameObject();
+  Image(e, "Lid", chest).sprite = "ChestLid";
   ui.ChestBoxAnimator = &AddAnimator(chest, "Chest");
   GameObject& coins = Image(e, "CoinAnimation", win).gameObject();
   coins.SetActive(false);

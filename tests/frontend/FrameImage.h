@@ -58,9 +58,9 @@ inline int DifferingPixels(const FrameImage& a, const FrameImage& b, int x0, int
   return n;
 }
 
-// build/<preset>/artifacts/window: made on first use.
+// build/<preset>/artifacts/<suite>: made on first use.
 inline std::filesystem::path ArtifactDir() {
-  std::filesystem::path dir = std::filesystem::path(ARCHERY_ARTIFACTS_DIR) / "window";
+  std::filesystem::path dir = std::filesystem::path(ARCHERY_ARTIFACTS_DIR);
   std::filesystem::create_directories(dir);
   return dir;
 }

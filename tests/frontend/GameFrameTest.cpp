@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/frontend/NeedDisplay.h"
+
 #include <memory>
 
 #include "game/actors/EnemyAi.h"
@@ -24,7 +26,7 @@ constexpr int kW = 640, kH = 360;
 class LevelFrames : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!frontend::DisplayAvailable()) GTEST_SKIP() << "no display (./test.sh starts Xvfb)";
+    if (!frontend::DisplayAvailable()) ARCHERY_NO_DISPLAY("no display");
     frontend::WindowOptions o;
     o.width = kW;
     o.height = kH;

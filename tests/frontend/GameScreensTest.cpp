@@ -2,9 +2,12 @@
 // its splash, its main menu and a level's win and lose screens, its interface drawn over a
 // flat background at 1280 x 720. For every label a person could read (shown, not transparent,
 // with words in it, on the screen) the picture is drawn again without it: what changes must
-// lie where the layout put that label. Each screen is saved under the build folder.
+// lie where the layout put that label. A full-screen ad the game itself asks for, in a level,
+// covers all of it. Each screen is saved in the suite's artefact folder.
 
 #include <gtest/gtest.h>
+
+#include "tests/frontend/NeedDisplay.h"
 
 #include <filesystem>
 #include <functional>
@@ -14,7 +17,10 @@
 
 #include "core/Enums.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelAds.h"
+#include "platform/sdk/AdNetworks.h"
 #include "platform/frontend/UiPainter.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -49,11 +55,18 @@ void Labels(engine::Transform& t, std::vector<ui::Text*>& out) {
   for (engine::Transform* c : t.children()) Labels(*c, out);
 }
 
+// Every button of the active canvases that a person could press (shown, enabled).
+void Buttons(engine::Transform& t, std::vector<ui::Button*>& out) {
+  if (!t.gameObject().activeInHierarchy()) return;
+  if (auto* b = t.gameObject().GetComponent<ui::Button>(); b && b->enabled()) out.push_back(b);
+  for (engine::Transform* c : t.children()) Buttons(*c, out);
+}
+
 class GameScreens : public ::testing::Test {
  protected:
   void SetUp() override {
     target = std::make_unique<GlTarget>(kW, kH);
-    if (!target->ok()) GTEST_SKIP() << target->error();
+    if (!target->ok()) ARCHERY_NO_DISPLAY(target->error());
     painter = std::make_unique<frontend::UiPainter>(frontend_test::FontFile());
     dir = testing_support::FreshTestDir("archery-screens", testing_support::Make::NameOnly);
     scenes::GameHost::Options o;
@@ -83,8 +96,8 @@ class GameScreens : public ::testing::Test {
     return g && g->activeInHierarchy();
   }
   int Scene() { return host->engine().GetActiveScene().buildIndex; }
-  void Draw() {
-    target->Clear(kBackground);
+  void Draw(Color background = kBackground) {
+    target->Clear(background);
     painter->Draw(host->engine(), kW, kH);
     target->Read();
   }
@@ -123,6 +136,17 @@ class GameScreens : public ::testing::Test {
                             << ") drawn outside its rectangle " << r.x << "," << r.y << " " << r.width << "x" << r.height;
     }
     EXPECT_GE(seen, atLeast) << "readable labels on " << png;
+    // A button hanging off the edge is hard to press and looks broken.
+    std::vector<ui::Button*> buttons;
+    for (ui::Canvas* c : ui->canvasesTopFirst()) Buttons(c->transform(), buttons);
+    for (ui::Button* b : buttons) {
+      auto* rt = b->gameObject().GetComponent<ui::RectTransform>();
+      if (!rt) continue;
+      Rect r = rt->screenRect();
+      EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= kW && r.y + r.height <= kH)
+          << b->gameObject().name << " on " << png << " reaches off the screen: " << r.x << "," << r.y << " "
+          << r.width << "x" << r.height;
+    }
   }
 
   std::unique_ptr<GlTarget> target;
@@ -164,6 +188,31 @@ TEST_F(GameScreens, WinAndLoseScreensOfALevel) {
   ASSERT_TRUE(RunUntil([&] { return Shown("LoseScreen"); }, 15)) << "no lose screen";
   RunUntil([] { return false; }, 2);
   CheckLabels("game-lose", 1);
+}
+
+TEST_F(GameScreens, AFullScreenAdTheGameShowsCoversTheWholeScreen) {
+  ASSERT_TRUE(RunUntil([&] { return Scene() == int(SceneNames::MainMenu); }, 60));
+  MainMenu* menu = host->engine().FindObjectOfType<MainMenu>();
+  ASSERT_TRUE(menu);
+  menu->StartGame(false);
+  ASSERT_TRUE(RunUntil([] { return GameManager::instance && GameManager::instance->gameplayState == GameplayState::OnGoing; }, 30));
+  ASSERT_TRUE(RunUntil([] { return LevelAds::CanShowInterstitial(); }, 60)) << "no interstitial loaded";
+  auto* ads = host->engine().Service<sdk::AdNetworks>();
+  ASSERT_TRUE(ads);
+  // A colour neither the game's interface nor the ad uses: what still shows it is uncovered.
+  const Color magenta{1, 0, 1, 1};
+  Draw(magenta);
+  const Rect all{0, 0, float(kW), float(kH)};
+  ASSERT_GT(target->Ink(all, magenta, 30), 0) << "the level's interface is drawn";
+  ASSERT_LT(target->Ink(all, magenta, 30), kW * kH / 2) << "the level leaves most of the 3D frame free";
+
+  LevelAds::ShowIntersitial("OnHomeButton");
+  ASSERT_TRUE(RunUntil([&] { return ads->screens().fullScreen; }, 10)) << "the ad never came on screen";
+  RunUntil([] { return false; }, 0.5);
+  Draw(magenta);
+  target->SavePng("game-fullscreen-ad");
+  EXPECT_EQ(target->Ink(all, magenta, 30), kW * kH) << "the ad leaves part of the game showing";
+  EXPECT_TRUE(host->engine().isPaused()) << "the game waits behind its ad";
 }
 
 }  // namespace

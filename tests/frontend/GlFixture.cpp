@@ -131,7 +131,7 @@ engine::Rect GlTarget::InkBounds(const engine::Rect& r, engine::Color bg, int th
 }
 
 std::string GlTarget::SavePng(const std::string& name) const {
-  std::filesystem::path dir = std::filesystem::path(ARCHERY_BUILD_DIR) / "artifacts" / "ui";
+  std::filesystem::path dir = std::filesystem::path(ARCHERY_ARTIFACTS_DIR);
   std::filesystem::create_directories(dir);
   std::string path = (dir / (name + ".png")).string();
   std::vector<uint8_t> flipped(pixels_.size());

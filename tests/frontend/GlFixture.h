@@ -2,8 +2,8 @@
 // A hidden SDL window with an OpenGL 3.3 core context and an off-screen 8-bit RGBA target of
 // a fixed size, for the window's drawing tests: draw, read the pixels back, look at them as a
 // person would (is there ink inside this rectangle, none outside it), save them as a PNG
-// under the build folder (artifacts/ui/). Skips the test when no display can be opened
-// (./test.sh starts Xvfb first).
+// under the suite's artefact folder (build/<preset>/artifacts/<suite>/). ok() is false when
+// no display can be opened (NeedDisplay.h says what a test does then).
 
 #include <cstdint>
 #include <string>
@@ -35,7 +35,7 @@ class GlTarget {
   engine::Color Mean(const engine::Rect& r) const;
   // Bounding box of the ink in `r`; width 0 when there is none.
   engine::Rect InkBounds(const engine::Rect& r, engine::Color background, int threshold = 40) const;
-  // Writes the last Read to artifacts/ui/<name>.png under the build folder; its path.
+  // Writes the last Read to <name>.png in the suite's artefact folder; its path.
   std::string SavePng(const std::string& name) const;
 
  private:

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/frontend/NeedDisplay.h"
+
 #include <atomic>
 #include <memory>
 #include <string>
@@ -64,7 +66,7 @@ class Screens : public ::testing::Test {
     target_ = nullptr;
   }
   void SetUp() override {
-    if (!target_->ok()) GTEST_SKIP() << target_->error();
+    if (!target_->ok()) ARCHERY_NO_DISPLAY(target_->error());
     h = std::make_unique<testing_support::Harness>();
     h->engine().screen().SetSize(kW, kH);
     services = std::make_unique<testing_support::ServicesFixture>(*h);

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/frontend/NeedDisplay.h"
+
 #include <filesystem>
+#include <utility>
 
 #include "platform/frontend/GameWindow.h"
 #include "platform/render/Environment.h"
@@ -50,7 +53,7 @@ class PlayWindow : public ::testing::Test {
 class AreaScreenshot : public PlayWindow, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(AreaScreenshot, ALevelOfTheAreaIsDrawnWithSkyAboveAndGroundBelow) {
-  if (!frontend::DisplayAvailable()) GTEST_SKIP() << "no display (./test.sh starts Xvfb)";
+  if (!frontend::DisplayAvailable()) ARCHERY_NO_DISPLAY("no display");
   std::string area = GetParam();
   fs::path png = ArtifactDir() / ("area-" + area + ".png");
   fs::remove(png);
@@ -110,11 +113,38 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(PlayWindow, AScreenshotThatCannotBeWrittenFailsNamingTheFile) {
-  if (!frontend::DisplayAvailable()) GTEST_SKIP() << "no display (./test.sh starts Xvfb)";
+  if (!frontend::DisplayAvailable()) ARCHERY_NO_DISPLAY("no display");
   std::string file = (dir / "no-such-folder" / "shot.png").string();
   ProcessOutcome r = Archery("play --screenshot '" + file + "' --at 0.5 --size 64x36" + D());
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_NE(r.out.find("cannot write the screenshot " + file), std::string::npos) << r.out;
+}
+
+// The same frame with and without --fps: what differs is the frame time's text, and it stays
+// in the top-left corner where it covers nothing of the game's own.
+TEST_F(PlayWindow, WithFpsTheFrameTimeIsWrittenInTheTopLeftCorner) {
+  if (!frontend::DisplayAvailable()) ARCHERY_NO_DISPLAY("no display");
+  const fs::path plain = ArtifactDir() / "fps-off.png", fps = ArtifactDir() / "fps-on.png";
+  for (const auto& [file, flag] : {std::pair{plain, ""}, std::pair{fps, " --fps"}}) {
+    ProcessOutcome r = Archery("play --screenshot '" + file.string() + "' --at 1.5 --size 640x360" + flag + D());
+    ASSERT_EQ(r.status, 0) << r.out;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  FrameImage a, b;
+  ASSERT_TRUE(Load(plain, a));
+  ASSERT_TRUE(Load(fps, b));
+  const int corner = DifferingPixels(a, b, 0, 0, 200, 50);
+  EXPECT_GT(corner, 150) << "no frame time in the corner";
+  EXPECT_EQ(DifferingPixels(a, b, 0, 0, 640, 360), corner) << "--fps changed the picture outside the corner";
+  // Text, not a bar: inside the dark backing, bright strokes cover some of it, far from all.
+  const Rgb backing = b.At(10, 10);
+  int strokes = 0, area = 0;
+  for (int y = 10; y < 36; ++y)
+    for (int x = 14; x < 70; ++x, ++area) strokes += Distance(b.At(x, y), backing) > 150;
+  EXPECT_LT(backing.r + backing.g + backing.b, 300) << "no dark backing behind the text";
+  EXPECT_GT(strokes, area / 20) << "the digits are not drawn";
+  EXPECT_LT(strokes, area / 2) << "a filled block, not digits";
 }
 
 TEST_F(PlayWindow, WithoutADisplayPlaySaysSoAndNamesTheHeadlessWay) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/frontend/NeedDisplay.h"
+
 #include <cmath>
 #include <memory>
 
@@ -37,7 +39,7 @@ constexpr int kW = 320, kH = 180;
 class Renderer : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!frontend::DisplayAvailable()) GTEST_SKIP() << "no display (./test.sh starts Xvfb)";
+    if (!frontend::DisplayAvailable()) ARCHERY_NO_DISPLAY("no display");
     frontend::WindowOptions o;
     o.width = kW;
     o.height = kH;

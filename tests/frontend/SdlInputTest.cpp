@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/frontend/NeedDisplay.h"
+
 #include <optional>
 #include <ostream>
 
@@ -111,7 +113,7 @@ TEST_P(PointerEvents, ReachTheRigAsAFingerWould) {
   const Case& c = GetParam();
   Rig rig;
   std::string error;
-  if (!rig.Open(c, error)) GTEST_SKIP() << error;
+  if (!rig.Open(c, error)) ARCHERY_NO_DISPLAY(error);
   if (c.resizeTo) {
     int w = 0, h = 0;
     SDL_GetWindowSize(rig.window.get(), &w, &h);
@@ -222,7 +224,7 @@ TEST(SdlPointer, TouchThatStartsOnAButtonIsTheInterfaces) {
   Rig rig;
   std::string error;
   Case c{"ui", Vector2{960, 540}, Vector2{1920, 1080}, std::nullopt, {}};
-  if (!rig.Open(c, error)) GTEST_SKIP() << error;
+  if (!rig.Open(c, error)) ARCHERY_NO_DISPLAY(error);
   auto& e = rig.h.engine();
   ui::Canvas& canvas = ui::CreateCanvas(e, "Canvas");
   ui::Button& button = ui::CreateButton(e, "PlayButton", canvas.gameObject(), {0, 0}, {300, 120});
@@ -269,7 +271,7 @@ TEST_P(BackKeys, AreTheBackButton) {
   const KeyCase& k = GetParam();
   Rig rig;
   std::string error;
-  if (!rig.Open(Case{"keys", kWindow, kWindow, std::nullopt, {}}, error)) GTEST_SKIP() << error;
+  if (!rig.Open(Case{"keys", kWindow, kWindow, std::nullopt, {}}, error)) ARCHERY_NO_DISPLAY(error);
   input::InputSystem& in = rig.h.input();
   rig.Run({{Ev::Down, 100, 100}});
   ASSERT_TRUE(in.GetButton("Fire1"));

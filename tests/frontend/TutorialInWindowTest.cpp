@@ -1,10 +1,13 @@
 // The tutorial played to its win through a real window's events: the whole game on the virtual
-// clock, and each frame a small loop that pushes the SDL mouse (or touch) events of a player's
-// hand, polls them into the window's input and runs the frame. The hand is the bot's: it
+// clock in the game's own window, wired by the game's own WindowParts (painter, input source),
+// and each frame the game's loop: the SDL mouse (or touch) events of a player's hand are pushed,
+// GameWindow::PumpEvents hands them through the parts to the touch rig, the frame runs. The hand is the bot's: it
 // decides where to press, how far to drag the aim onto an enemy and when to let go, and the
 // test turns each of its moves into the events a mouse or a touch screen would send.
 
 #include <gtest/gtest.h>
+
+#include "tests/frontend/NeedDisplay.h"
 
 #include <cmath>
 #include <filesystem>
@@ -14,8 +17,11 @@
 #include "core/Enums.h"
 #include "game/flow/GameManager.h"
 #include "game/player/ControllerManager.h"
+#include "platform/frontend/GameWindow.h"
 #include "platform/frontend/SdlInput.h"
+#include "platform/frontend/WindowParts.h"
 #include "platform/input/InputSystem.h"
+#include "scenes/GameContext.h"
 #include "scenes/GameHost.h"
 #include "tests/frontend/WindowFixture.h"
 #include "tests/support/TempDir.h"
@@ -35,12 +41,14 @@ const content::Content& Content() {
 
 class WindowLoop {
  public:
-  WindowLoop(scenes::GameHost& host, SdlWindow& window, Hand hand)
-      : e_(host.engine()), window_(window), hand_(hand), bot_(e_, plan_) {
-    auto source = std::make_unique<frontend::SdlInput>(window.get(), e_.screen());
-    sdl_ = source.get();
-    input().SetSource(std::move(source));
+  WindowLoop(scenes::GameHost& host, frontend::GameWindow& game, SdlWindow& window, Hand hand)
+      : e_(host.engine()), game_(game), window_(window), hand_(hand), bot_(e_, plan_),
+        parts_(game, e_, scenes::ContentFolderOf(e_) + "/fonts/DejaVuSans.ttf", /*playerInput=*/true,
+               /*realSound=*/false) {
+    window_.Adopt(game.sdlWindow());
+    game_.PumpEvents(e_);  // the engine's screen takes the window's size
   }
+  frontend::SdlInput* sdl() const { return parts_.input(); }
   input::InputSystem& input() { return *e_.GetSystem<input::InputSystem>(); }
   bot::Bot& bot() { return bot_; }
   int pushedPresses() const { return pushedPresses_; }
@@ -50,7 +58,8 @@ class WindowLoop {
   void Frame(bool play) {
     if (play) bot_.Tick();
     input::PointerSample want = plan_.Sample(e_.time());
-    PushAndPoll(EventsFor(want), [&](const SDL_Event& ev) { sdl_->Handle(ev); });
+    for (SDL_Event ev : EventsFor(want)) EXPECT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
+    game_.PumpEvents(e_);
     e_.RunFrame();
     rigPresses_ += input().GetButtonDown("Fire1");
   }
@@ -115,11 +124,12 @@ class WindowLoop {
   }
 
   engine::Engine& e_;
+  frontend::GameWindow& game_;
   SdlWindow& window_;
   Hand hand_;
   input::ScriptedInputSource plan_;  // the bot's hand; only the test reads it
   bot::Bot bot_;
-  frontend::SdlInput* sdl_ = nullptr;
+  frontend::WindowParts parts_;
   input::PointerSample sent_;
   int pushedPresses_ = 0, rigPresses_ = 0;
 };
@@ -127,18 +137,29 @@ class WindowLoop {
 class TutorialInWindow : public ::testing::TestWithParam<Hand> {};
 
 TEST_P(TutorialInWindow, IsWonWithSdlEvents) {
+  std::unique_ptr<frontend::GameWindow> game;
+  try {
+    frontend::WindowOptions options;
+    options.width = 960;
+    options.height = 540;
+    options.hidden = true;  // nothing on the display moves the pointer
+    options.vsync = false;
+    game = std::make_unique<frontend::GameWindow>(options);
+  } catch (const frontend::NoDisplay& e) {
+    ARCHERY_NO_DISPLAY(e.what());
+  }
   SdlWindow window;
-  std::string error;
-  if (!window.Open(960, 540, error)) GTEST_SKIP() << error;
   const std::filesystem::path dir = testing_support::FreshTestDir("archery-window-tutorial");
   {
     scenes::GameHost::Options o;
     o.dataDir = dir.string();
     scenes::GameHost host(o, Content());
     host.engine().log().enabled = false;
-    WindowLoop loop(host, window, GetParam());
-    ASSERT_EQ(loop.input().scripted(), nullptr) << "the rig reads the window, not a scripted finger";
     engine::Engine& e = host.engine();
+    WindowLoop loop(host, *game, window, GetParam());
+    ASSERT_EQ(loop.input().scripted(), nullptr) << "the rig reads the window, not a scripted finger";
+    ASSERT_NE(loop.sdl(), nullptr) << "the window's parts installed the player's input";
+    ASSERT_EQ(e.screen().width, game->pixelWidth()) << "the game's screen follows the window";
 
     host.Boot();
     ASSERT_TRUE(loop.RunUntil([&] { return e.GetActiveScene().buildIndex == int(SceneNames::MainMenu); }, 60, false))

@@ -3,9 +3,11 @@
 // shows its colour tags; a radial fill shows its share of the picture; a scroll list shows
 // nothing outside its viewport; a hidden canvas group draws nothing; canvases stack by their
 // sort order; the painter leaves the GL state as it found it. Every picture is saved under
-// the build folder (artifacts/ui/).
+// the suite's artefact folder (build/<preset>/artifacts/frontend_tests/).
 
 #include <gtest/gtest.h>
+
+#include "tests/frontend/NeedDisplay.h"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
@@ -59,7 +61,7 @@ class Painted : public ::testing::Test {
     target_ = nullptr;
   }
   void SetUp() override {
-    if (!target_->ok()) GTEST_SKIP() << target_->error();
+    if (!target_->ok()) ARCHERY_NO_DISPLAY(target_->error());
     h = std::make_unique<testing_support::Harness>();
     h->engine().screen().SetSize(kW, kH);
     canvas = &ui::CreateCanvas(h->engine(), "Canvas");
@@ -385,7 +387,7 @@ TEST_F(Painted, LeavesTheGlStateAsItFoundIt) {
 // The shaders compile as a phone's GLSL ES 300 too (no display needed).
 TEST(UiShaders, CompileAsGlslEs300AndGlsl330) {
   if (std::system("command -v glslangValidator >/dev/null 2>&1") != 0) GTEST_SKIP() << "glslangValidator is not installed";
-  std::filesystem::path dir = std::filesystem::path(ARCHERY_BUILD_DIR) / "artifacts" / "shaders";
+  std::filesystem::path dir = std::filesystem::path(ARCHERY_ARTIFACTS_DIR) / "shaders";
   std::filesystem::create_directories(dir);
   struct Stage {
     const char* ext;

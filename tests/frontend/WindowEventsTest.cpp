@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "tests/frontend/NeedDisplay.h"
+
 #include <memory>
 #include <vector>
 
@@ -27,7 +29,7 @@ struct PauseProbe final : engine::Component {
 class WindowEvents : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!frontend::DisplayAvailable()) GTEST_SKIP() << "no display (./test.sh starts Xvfb)";
+    if (!frontend::DisplayAvailable()) ARCHERY_NO_DISPLAY("no display");
     frontend::WindowOptions o;
     o.width = 320;
     o.height = 180;
@@ -119,8 +121,8 @@ TEST_F(WindowEvents, OtherEventsGoToTheInputHook) {
   f11.key.keysym.sym = SDLK_F11;
   SDL_PushEvent(&f11);
   Send(SDL_WINDOWEVENT_FOCUS_LOST);
-  // The window handles its own events first, then hands them on (the input lifts a held finger
-  // when focus goes); F11 is the window's alone.
+  // The window handles F11 alone; a window event it handles and passes on, so the input can
+  // lift a finger held when the focus goes.
   EXPECT_EQ(seen, (std::vector<Uint32>{SDL_KEYDOWN, SDL_WINDOWEVENT})) << "the back key and the focus loss reach the input; F11 stays";
 }
 

@@ -3,7 +3,7 @@
 // build the mouse, touch and key events a person's hands would cause. The tests push them
 // with SDL_PushEvent and poll them back as the window's loop does. ctest runs them under Xvfb
 // when there is no display (with-display.sh); without either, SDL's off-screen driver stands
-// in, and only where SDL has no video at all are they skipped, with the reason.
+// in, and only where SDL has no video at all do they stop, as NeedDisplay.h says.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -32,8 +32,16 @@ class SdlWindow {
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // the window's own start-up events
     return true;
   }
+  // Builds the events for a window someone else owns (the game's own GameWindow), and drops
+  // the events its opening left, as the game's loop never sees them either.
+  void Adopt(SDL_Window* window) {
+    window_ = window;
+    adopted_ = true;
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
   ~SdlWindow() {
-    if (window_) SDL_DestroyWindow(window_);
+    if (window_ && !adopted_) SDL_DestroyWindow(window_);
     if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
   SDL_Window* get() const { return window_; }
@@ -86,6 +94,7 @@ class SdlWindow {
  private:
   SDL_Window* window_ = nullptr;
   bool video_ = false;
+  bool adopted_ = false;
 };
 
 // Pushes `events` and polls everything SDL has through `handle`, as the window's loop does.
