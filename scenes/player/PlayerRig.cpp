@@ -1,3 +1,4 @@
+#include "scenes/Figures.h"
 #include "scenes/player/PlayerRig.h"
 
 #include <map>
@@ -259,6 +260,8 @@ PlayerRig BuildPlayerRig(engine::Engine& e, Transform* parent, const PlayerRigSe
     events.BowDrawAudio = &SoundObject(e, "BowDrawAudio", &c.transform(), sounds.draw);
     events.BowShootAudio = &SoundObject(e, "BowShootAudio", &c.transform(), sounds.shoot);
     events.animator = &kit::Animator(c, animators, "Archer");
+    // The archer's figure: arms, legs and hood from figures.json on the animated bones.
+    DressFigure(e, c.transform(), "Archer");
     selector.playerCharacters.emplace_back(&events);
     c.SetActive(false);
   }
