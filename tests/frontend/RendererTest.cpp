@@ -300,6 +300,7 @@ TEST_F(Renderer, AParticleBurstIsDrawnFacingTheCameraAndGoesWhenItsLifeEnds) {
   burst.speed = 1;
   burst.life = 1;
   burst.gravity = 0;
+  h.RunSeconds(0.4);  // spread out, not yet faded
   FrameImage f = Frame("particles.png");
   EXPECT_EQ(window->renderer().stats().particles, 30);
   EXPECT_EQ(window->renderer().stats().lineVertices, 0) << "particles are not counted as lines";
@@ -313,7 +314,7 @@ TEST_F(Renderer, AParticleBurstIsDrawnFacingTheCameraAndGoesWhenItsLifeEnds) {
     for (int x = 0; x < kW; ++x)
       if (Rgb p = f.At(x, y); p.r > p.b + 60 && p.r > p.g + 60) ++red;
   EXPECT_GT(red, 150) << "in the burst's colour";
-  h.RunSeconds(1.2);
+  h.RunSeconds(0.8);
   EXPECT_FALSE(burst.Alive());
   FrameImage after = Frame("particles-gone.png");
   EXPECT_EQ(window->renderer().stats().particles, 0);
