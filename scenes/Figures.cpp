@@ -40,6 +40,8 @@ int DressFigure(engine::Engine& e, engine::Transform& root, const std::string& f
     engine::GameObject& go = e.CreateGameObject(s.name.empty() ? figure + " " + s.shape : s.name, bone);
     go.transform().SetLocalPosition(s.position);
     go.transform().SetLocalRotation(engine::Quaternion::Euler(s.rotation));
+    ++added;
+    if (s.shape == "none") continue;  // a joint: only a transform to hang parts from
     go.transform().SetLocalScale(s.size);
     go.AddComponent<render::MeshFilter>(MeshOf(s.shape));
     auto material = std::make_shared<render::Material>(go.name);
@@ -49,7 +51,6 @@ int DressFigure(engine::Engine& e, engine::Transform& root, const std::string& f
       material->SetColor("_EmissionColor", s.color);
     }
     go.AddComponent<render::MeshRenderer>(material);
-    ++added;
   }
   return added;
 }

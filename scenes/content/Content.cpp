@@ -535,11 +535,15 @@ void ApplyFigures(const json& j, Content& c, std::vector<ContentError>& errors) 
           FigurePart part;
           part.bone = p.String("bone", "");
           part.shape.name = p.String("name", "");
-          part.shape.shape = p.OneOf("shape", "box", {"box", "sphere", "capsule", "cylinder"});
+          // "none": a joint of the figure's own (a knee, a hip) that parts hang from and an
+          // animator track can turn.
+          part.shape.shape = p.OneOf("shape", "box", {"box", "sphere", "capsule", "cylinder", "none"});
           part.shape.position = Vec3(p, "position", {});
           part.shape.rotation = Vec3(p, "rotation", {});
           part.shape.size = Vec3(p, "size", {1, 1, 1}, Need::Optional, 0.001f);
-          part.shape.color = ColorField(p, "color", part.shape.color, Need::Required);
+          bool joint = part.shape.shape == "none";
+          if (joint && part.shape.name.empty()) p.Fail("name", "a joint needs a name, for its parts and tracks to find");
+          part.shape.color = ColorField(p, "color", part.shape.color, joint ? Need::Optional : Need::Required);
           part.shape.glow = p.Bool("glow", false);
           part.shape.collider = false;
           parts.push_back(part);

@@ -83,6 +83,25 @@ INSTANTIATE_TEST_SUITE_P(Figures, FigurePartOnBone,
                          ::testing::Values(BoneCase{"Root", ""}, BoneCase{"Hips", "Hips"}, BoneCase{"NestedArm", "LeftArm"}),
                          [](const auto& i) { return std::string(i.param.name); });
 
+TEST(Figures, AJointOfTheFigureHasNoMeshAndCarriesThePartsHungFromIt) {
+  Rig rig;
+  content::FigurePart joint = Part("LeftLegPivot", "Hips", {-0.12f, 0, 0});
+  joint.shape.shape = "none";
+  int added = scenes::DressFigure(rig.h.engine(), *rig.root, "Archer", {joint, Part("LeftLeg", "LeftLegPivot", {0, -0.45f, 0})});
+  EXPECT_EQ(added, 2);
+  Transform* pivot = rig.root->FindDeep("LeftLegPivot");
+  ASSERT_NE(pivot, nullptr);
+  EXPECT_EQ(pivot->parent(), rig.hips);
+  EXPECT_EQ(pivot->gameObject().GetComponent<render::MeshRenderer>(), nullptr);
+  Transform* leg = pivot->Find("LeftLeg");
+  ASSERT_NE(leg, nullptr);
+  // A run's swing of the hip joint takes the leg forward, its top staying at the hip.
+  Vector3 standing = leg->position();
+  pivot->SetLocalRotation(Quaternion::Euler(30, 0, 0));
+  EXPECT_GT(std::abs(leg->position().z - standing.z), 0.1f);
+  EXPECT_TRUE(Near(pivot->position(), rig.hips->TransformPoint({-0.12f, 0, 0})));
+}
+
 TEST(Figures, APartWithoutItsBoneIsLeftOutNamingTheFigureAndTheBone) {
   Rig rig;
   std::vector<std::string> errors;
