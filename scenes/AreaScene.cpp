@@ -26,6 +26,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Environment.h"
 #include "platform/render/Material.h"
+#include "platform/render/ParticleBurst.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "scenes/Figures.h"
@@ -49,12 +50,20 @@ void Place(Transform& t, const content::Pose& p) {
   t.SetLocalRotation(Quaternion::Euler(0, p.facing, 0));
 }
 
-// The one-shot sound a bonus item spawns when hit; it removes itself after its clip.
+// The one-shot sound a bonus item spawns when hit, with a spray of gold stars; it removes
+// itself after its clip.
 engine::Prefab BonusSoundPrefab() {
   return {"BonusHitSound", [](engine::Engine& e) -> GameObject& {
             GameObject& go = e.CreateGameObject("BonusHitSound");
             go.SetActive(false);
             go.AddComponent<audio::AudioSource>().playOnAwake = true;
+            auto& stars = go.AddComponent<render::ParticleBurst>();
+            stars.count = 16;
+            stars.color = {1, 0.85f, 0.2f, 1};
+            stars.size = 0.14f;
+            stars.speed = 2.5f;
+            stars.life = 0.6f;
+            stars.gravity = -2;
             go.AddComponent<AutoDisablerOrDestroyer>().IsToDestroy = true;
             return go;
           }};
