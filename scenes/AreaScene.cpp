@@ -24,9 +24,12 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Environment.h"
 #include "platform/render/Material.h"
+#include "platform/render/ParticleBurst.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "scenes/Figures.h"
 #include "scenes/GameContext.h"
 #include "scenes/kit/BuildKit.h"
 #include "scenes/level/EnemyTemplate.h"
@@ -47,12 +50,20 @@ void Place(Transform& t, const content::Pose& p) {
   t.SetLocalRotation(Quaternion::Euler(0, p.facing, 0));
 }
 
-// The one-shot sound a bonus item spawns when hit; it removes itself after its clip.
+// The one-shot sound a bonus item spawns when hit, with a spray of gold stars; it removes
+// itself after its clip.
 engine::Prefab BonusSoundPrefab() {
   return {"BonusHitSound", [](engine::Engine& e) -> GameObject& {
             GameObject& go = e.CreateGameObject("BonusHitSound");
             go.SetActive(false);
             go.AddComponent<audio::AudioSource>().playOnAwake = true;
+            auto& stars = go.AddComponent<render::ParticleBurst>();
+            stars.count = 16;
+            stars.color = {1, 0.85f, 0.2f, 1};
+            stars.size = 0.14f;
+            stars.speed = 2.5f;
+            stars.life = 0.6f;
+            stars.gravity = -2;
             go.AddComponent<AutoDisablerOrDestroyer>().IsToDestroy = true;
             return go;
           }};
@@ -88,6 +99,7 @@ BonusItemScript& BuildTarget(engine::Engine& e, const content::BonusItemSpec& sp
   item.Parts.emplace_back(&board.AddComponent<BonusItemPartScript>());
   item.SoundObjectTemplate = BonusSoundPrefab();
   item.HurtSounds = BonusHitSounds();
+  DressFigure(e, root.transform(), "Target");
   if (spec.reward) AddRewardPicture(e, item, 2.6f);
   return item;
 }
@@ -116,6 +128,7 @@ BonusItemScript& BuildChicken(engine::Engine& e, const content::BonusItemSpec& s
       &kit::Primitive(e, "GoldLook", &body.transform(), render::PrimitiveType::Sphere, {}, Vector3::one(), {1, 0.8f, 0.1f, 1});
   item.SoundObjectTemplate = BonusSoundPrefab();
   item.HurtSounds = BonusHitSounds();
+  DressFigure(e, root.transform(), "Chicken");
   if (spec.reward) AddRewardPicture(e, item, 1.6f);
   return item;
 }
@@ -153,6 +166,7 @@ anim::Animator& BuildHostage(engine::Engine& e, const content::Pose& pose, Trans
     arm.transform().SetLocalPosition({0.27f * side, 0.52f, 0});
     kit::Primitive(e, "Sleeve", &arm.transform(), PrimitiveType::Capsule, {0, -0.27f, 0}, {0.11f, 0.27f, 0.11f}, shirt);
   }
+  DressFigure(e, root.transform(), "Hostage");
   return kit::Animator(root, HostageAnimators(e), "Hostage");
 }
 
@@ -170,6 +184,10 @@ GameObject& BuildShape(engine::Engine& e, const content::Shape& s, Transform* pa
   go.AddComponent<render::MeshFilter>(mesh);
   auto material = std::make_shared<render::Material>(go.name);
   material->SetColor("_Color", s.color);
+  if (s.glow) {
+    material->EnableKeyword("_EMISSION");
+    material->SetColor("_EmissionColor", s.color);
+  }
   go.AddComponent<render::MeshRenderer>(material);
   if (s.collider) {
     if (s.shape == "sphere") go.AddComponent<engine::SphereCollider>();
@@ -286,6 +304,18 @@ void BuildAreaScene(engine::Engine& e, GameContext& ctx, MissionLevelTypes area)
   levelArea.AddComponent<LevelNavmeshBake>();
   for (const auto& g : spec.ground) BuildShape(e, g, &levelArea.transform(), true);
   for (const auto& s : spec.scenery) BuildShape(e, s, &levelArea.transform(), false);
+  if (spec.look) {
+    // The window's renderer reads the sky, fog and light from here; the game never does.
+    auto& env = kit::Node(e, "Environment", &levelArea.transform()).AddComponent<render::Environment>();
+    env.skyTop = spec.look->skyTop;
+    env.skyBottom = spec.look->skyBottom;
+    env.fogColor = spec.look->fogColor;
+    env.fogStart = spec.look->fogStart;
+    env.fogEnd = spec.look->fogEnd;
+    env.ambient = spec.look->ambient;
+    env.lightDirection = spec.look->sunDirection;
+    env.lightColor = spec.look->sunColor;
+  }
   GameObject& ambience = e.CreateGameObject("Ambience");
   std::vector<engine::Ref<GameObject>> ambienceObjects;
   for (const auto& a : spec.ambience) ambienceObjects.emplace_back(&e.CreateGameObject(a, &ambience.transform()));

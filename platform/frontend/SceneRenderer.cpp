@@ -14,6 +14,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
+#include "platform/render/ParticleBurst.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -290,6 +291,13 @@ void SceneRenderer::Collect(engine::Engine& engine, const render::Camera& camera
   engine.FindObjectsOfType(trails_);
   for (render::TrailRenderer* t : trails_)
     if (t->enabled()) AddTrail(*t, eye);
+  // Particles join the ribbons' batch: one blended draw for every line, trail and burst.
+  bursts_.clear();
+  engine.FindObjectsOfType(bursts_);
+  particles_ = 0;
+  Vector3 right = camera.transform().right(), up = camera.transform().up();
+  for (render::ParticleBurst* b : bursts_)
+    if (b->enabled() && b->Alive()) AddBurst(*b, right, up);
   // Opaque first, grouped by mesh; then see-through from far to near.
   std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
     if (a.transparent != b.transparent) return !a.transparent;
@@ -319,6 +327,22 @@ void SceneRenderer::AddRibbon(const std::vector<Vector3>& points, const std::vec
     ColorVertex v2{b.x + sb.x, b.y + sb.y, b.z + sb.z, cb.r, cb.g, cb.b, cb.a};
     ColorVertex v3{b.x - sb.x, b.y - sb.y, b.z - sb.z, cb.r, cb.g, cb.b, cb.a};
     ribbons_.insert(ribbons_.end(), {v0, v1, v2, v0, v2, v3});
+  }
+}
+
+void SceneRenderer::AddBurst(const render::ParticleBurst& burst, Vector3 right, Vector3 up) {
+  float left = burst.Remaining();
+  float half = 0.5f * burst.size * (0.4f + 0.6f * left);
+  Color c = burst.color;
+  c.a *= left;
+  Vector3 r = right * half, u = up * half;
+  for (int i = 0; i < burst.count; ++i) {
+    Vector3 p = burst.Position(i);
+    if (!Visible(p, half * 1.5f)) continue;
+    auto corner = [&](Vector3 q) { return ColorVertex{q.x, q.y, q.z, c.r, c.g, c.b, c.a}; };
+    ColorVertex v0 = corner(p - r - u), v1 = corner(p + r - u), v2 = corner(p + r + u), v3 = corner(p - r + u);
+    ribbons_.insert(ribbons_.end(), {v0, v1, v2, v0, v2, v3});
+    ++particles_;
   }
 }
 
@@ -545,7 +569,8 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
-  stats_.lineVertices = int(ribbons_.size());
+  stats_.lineVertices = int(ribbons_.size()) - 6 * particles_;
+  stats_.particles = particles_;
 }
 
 }  // namespace frontend

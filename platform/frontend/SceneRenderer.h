@@ -26,6 +26,7 @@ class Environment;
 class MeshRenderer;
 class LineRenderer;
 class TrailRenderer;
+class ParticleBurst;
 }  // namespace render
 
 namespace frontend {
@@ -34,6 +35,7 @@ struct FrameStats {
   int drawCalls = 0;
   int instances = 0;
   int lineVertices = 0;
+  int particles = 0;  // billboards of the live particle bursts
 };
 
 class SceneRenderer {
@@ -80,6 +82,7 @@ class SceneRenderer {
   void AddRibbon(const std::vector<engine::Vector3>& points, const std::vector<float>& widths,
                  const std::vector<engine::Color>& colors, engine::Vector3 eye);
   void AddShadow(engine::Engine& engine, const render::MeshRenderer& r, const render::Mesh& mesh);
+  void AddBurst(const render::ParticleBurst& burst, engine::Vector3 right, engine::Vector3 up);
   void DrawSky(const render::Environment& env, const engine::Matrix4x4& inverse, engine::Vector3 eye,
                engine::Vector3 light, bool behindWorld);
   void DrawBatches(size_t begin, size_t end, bool nearestFirst);
@@ -97,11 +100,13 @@ class SceneRenderer {
   int64_t frames_ = 0;
   float planes_[6][4] = {};  // the view volume, normals inward
   float pixelSize_ = 0;  // metres per pixel at one metre from the camera
+  int particles_ = 0;     // billboards added to ribbons_ this frame
 
   // Reused every frame, so a steady frame allocates nothing.
   std::vector<render::MeshRenderer*> renderers_;
   std::vector<render::LineRenderer*> lines_;
   std::vector<render::TrailRenderer*> trails_;
+  std::vector<render::ParticleBurst*> bursts_;
   std::vector<render::Environment*> environments_;
   std::vector<Item> items_;
   std::vector<Instance> instances_;

@@ -128,7 +128,7 @@ Pose ReadPose(const Reader& r) {
 
 Shape ReadShape(const Reader& r) {
   Shape s;
-  if (!r.Object({"name", "shape", "position", "rotation", "size", "color", "collider"})) return s;
+  if (!r.Object({"name", "shape", "position", "rotation", "size", "color", "collider", "paint", "glow"})) return s;
   s.name = r.String("name", "");
   s.shape = r.OneOf("shape", "box", {"box", "sphere", "capsule", "cylinder"});
   s.position = Vec3(r, "position", {}, Need::Required);
@@ -137,7 +137,66 @@ Shape ReadShape(const Reader& r) {
   std::string color = r.String("color", "");
   if (!color.empty() && !engine::Color::FromHtml(color, s.color)) r.Fail("color", "must be #RRGGBB or #RRGGBBAA");
   s.collider = r.Bool("collider", true);
+  s.paint = r.Int("paint", -1, 0, 255);
+  s.glow = r.Bool("glow", false);
   return s;
+}
+
+// A colour field, "#RRGGBB" or "#RRGGBBAA".
+engine::Color ColorField(const Reader& r, const char* key, engine::Color fallback, Need need = Need::Optional) {
+  std::string text = r.String(key, "", need);
+  if (text.empty()) return fallback;
+  engine::Color c;
+  if (!engine::Color::FromHtml(text, c)) {
+    r.Fail(key, "must be #RRGGBB or #RRGGBBAA, not '" + text + "'");
+    return fallback;
+  }
+  return c;
+}
+
+AreaLook ReadLook(const Reader& r) {
+  AreaLook l;
+  if (!r.Object({"skyTop", "skyBottom", "fog", "ambient", "sunDirection", "sunColor", "ground", "palette"})) return l;
+  l.skyTop = ColorField(r, "skyTop", l.skyTop, Need::Required);
+  l.skyBottom = ColorField(r, "skyBottom", l.skyBottom, Need::Required);
+  if (r.Has("fog")) {
+    Reader f = r.At("fog");
+    if (f.Object({"color", "start", "end"})) {
+      l.fogColor = ColorField(f, "color", l.skyBottom);
+      l.fogStart = f.Float("start", l.fogStart, 0, 10000);
+      l.fogEnd = f.Float("end", l.fogEnd, 0, 10000);
+      if (l.fogEnd <= l.fogStart) f.Fail("end", "must lie beyond start");
+    }
+  } else {
+    l.fogColor = l.skyBottom;
+  }
+  l.ambient = ColorField(r, "ambient", l.ambient);
+  engine::Vector3 sun = Vec3(r, "sunDirection", l.sunDirection);
+  if (sun.y >= 0) r.Fail("sunDirection", "must point down (a negative y), or nothing is lit");
+  else l.sunDirection = sun.normalized();
+  l.sunColor = ColorField(r, "sunColor", l.sunColor);
+  if (r.Has("ground")) l.ground = ColorField(r, "ground", {});
+  r.Each("palette", [&](const Reader& c) {
+    engine::Color colour;
+    if (!c.value().is_string() || !engine::Color::FromHtml(c.value().get<std::string>(), colour))
+      c.Fail("must be #RRGGBB or #RRGGBBAA");
+    l.palette.push_back(colour);
+  });
+  return l;
+}
+
+// Paints the shapes that name a palette colour; a name beyond the palette is reported.
+void Paint(std::vector<Shape>& shapes, const AreaLook* look, const Reader& r, const char* list) {
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    Shape& s = shapes[i];
+    if (s.paint < 0) continue;
+    if (!look || size_t(s.paint) >= look->palette.size()) {
+      r.At(list).At(i).Fail("paint", "names colour " + std::to_string(s.paint) + " but the area's look.palette has " +
+                                         std::to_string(look ? look->palette.size() : 0));
+      continue;
+    }
+    s.color = look->palette[size_t(s.paint)];
+  }
 }
 
 const char* kParkourTypes[] = {"JumpOver", "FlipOver", "DiveThrough", "HandKickJumping", "RunningSlide", "QuickRoll"};
@@ -472,6 +531,41 @@ void ApplyMissions(const json& m, Content& c, std::vector<ContentError>& errors)
   Report(problems, errors);
 }
 
+// The figures' parts (figures.json): {"figures": {"Archer": [{"bone": "Spine", "shape": ...}]}}.
+void ApplyFigures(const json& j, Content& c, std::vector<ContentError>& errors) {
+  jsonin::Problems problems("figures.json", jsonin::Mode::CollectAll);
+  Reader r(j, problems);
+  if (r.Object({"figures"})) {
+    Reader all = r.At("figures");
+    if (!all.value().is_object()) {
+      all.Fail("must be an object of figures by name");
+    } else {
+      for (auto it = all.value().begin(); it != all.value().end(); ++it) {
+        std::vector<FigurePart>& parts = c.figures[it.key()];
+        all.Each(it.key(), [&](const Reader& p) {
+          if (!p.Object({"name", "bone", "shape", "position", "rotation", "size", "color", "glow"})) return;
+          FigurePart part;
+          part.bone = p.String("bone", "");
+          part.shape.name = p.String("name", "");
+          // "none": a joint of the figure's own (a knee, a hip) that parts hang from and an
+          // animator track can turn.
+          part.shape.shape = p.OneOf("shape", "box", {"box", "sphere", "capsule", "cylinder", "none"});
+          part.shape.position = Vec3(p, "position", {});
+          part.shape.rotation = Vec3(p, "rotation", {});
+          part.shape.size = Vec3(p, "size", {1, 1, 1}, Need::Optional, 0.001f);
+          bool joint = part.shape.shape == "none";
+          if (joint && part.shape.name.empty()) p.Fail("name", "a joint needs a name, for its parts and tracks to find");
+          part.shape.color = ColorField(p, "color", part.shape.color, joint ? Need::Optional : Need::Required);
+          part.shape.glow = p.Bool("glow", false);
+          part.shape.collider = false;
+          parts.push_back(part);
+        }, Need::Required);
+      }
+    }
+  }
+  Report(problems, errors);
+}
+
 std::string AreaFile(int index) { return std::string("areas/") + kAreaFiles[index] + ".json"; }
 
 void ApplyArea(int index, const json& j, Content& c, std::vector<ContentError>& errors) {
@@ -482,7 +576,7 @@ void ApplyArea(int index, const json& j, Content& c, std::vector<ContentError>& 
   a.present = true;
   jsonin::Problems problems(rel, jsonin::Mode::CollectAll);
   Reader r(j, problems);
-  if (!r.Object({"area", "handler", "navMesh", "ground", "scenery", "ambience", "missions", "bonusMissions"})) {
+  if (!r.Object({"area", "handler", "navMesh", "look", "ground", "scenery", "ambience", "missions", "bonusMissions"})) {
     Report(problems, errors);
     return;
   }
@@ -509,6 +603,16 @@ void ApplyArea(int index, const json& j, Content& c, std::vector<ContentError>& 
   });
   r.Each("missions", [&](const Reader& m) { a.missions.push_back(ReadMission(m)); });
   r.Each("bonusMissions", [&](const Reader& m) { a.bonusMissions.push_back(ReadMission(m)); });
+  if (r.Has("look")) a.look = ReadLook(r.At("look"));
+  const AreaLook* look = a.look ? &*a.look : nullptr;
+  if (look && look->ground)
+    for (Shape& g : a.ground) g.color = *look->ground;
+  Paint(a.ground, look, r, "ground");
+  Paint(a.scenery, look, r, "scenery");
+  for (size_t i = 0; i < a.missions.size(); ++i)
+    Paint(a.missions[i].scenery, look, r.At("missions").At(i), "scenery");
+  for (size_t i = 0; i < a.bonusMissions.size(); ++i)
+    Paint(a.bonusMissions[i].scenery, look, r.At("bonusMissions").At(i), "scenery");
   if (a.handler == HandlerKind::Resources && (!a.missions.empty() || !a.bonusMissions.empty()))
     r.Fail("missions", "an area with handler 'resources' takes its missions from resources/Levels, not from here");
   Report(problems, errors);
@@ -516,7 +620,11 @@ void ApplyArea(int index, const json& j, Content& c, std::vector<ContentError>& 
 
 void ApplyResource(const std::string& rel, const json& j, Content& c, std::vector<ContentError>& errors) {
   jsonin::Problems problems(rel, jsonin::Mode::CollectAll);
-  c.resources["Levels/" + fs::path(rel).stem().string()] = ReadMission(Reader(j, problems));
+  Reader r(j, problems);
+  MissionSpec& m = c.resources["Levels/" + fs::path(rel).stem().string()] = ReadMission(r);
+  // A template serves whichever area loads it, so it has no palette to name.
+  for (size_t i = 0; i < m.scenery.size(); ++i)
+    if (m.scenery[i].paint >= 0) r.At("scenery").At(i).Fail("paint", "names a palette colour, which only an area file has");
   Report(problems, errors);
 }
 
@@ -725,6 +833,7 @@ Content Load(const std::string& folder, std::vector<ContentError>& errors) {
   if (ReadJson(folder, "items.json", j, errors)) ApplyItems(j, c, errors);
   if (ReadJson(folder, "rewards.json", j, errors)) ApplyRewards(j, c, errors);
   if (ReadJson(folder, "enemies.json", j, errors)) ApplyEnemies(j, c, errors);
+  if (ReadJson(folder, "figures.json", j, errors, false)) ApplyFigures(j, c, errors);
   for (int i = 0; i < 9; ++i) {
     c.areas[size_t(i)].area = MissionLevelTypes(i);
     c.areas[size_t(i)].source = AreaFile(i);
@@ -756,6 +865,7 @@ void LoadText(const std::string& rel, std::string_view text, Content& c, std::ve
   if (rel == "items.json") return ApplyItems(j, c, errors);
   if (rel == "rewards.json") return ApplyRewards(j, c, errors);
   if (rel == "enemies.json") return ApplyEnemies(j, c, errors);
+  if (rel == "figures.json") return ApplyFigures(j, c, errors);
   for (int i = 0; i < 9; ++i)
     if (rel == AreaFile(i)) return ApplyArea(i, j, c, errors);
   if (rel.rfind("resources/Levels/", 0) == 0) return ApplyResource(rel, j, c, errors);

@@ -44,6 +44,9 @@ struct Shape {
   engine::Vector3 size{1, 1, 1};
   engine::Color color{0.6f, 0.6f, 0.6f, 1};
   bool collider = true;
+  // The area palette's colour this shape wears (-1: its own `color`); resolved when loading.
+  int paint = -1;
+  bool glow = false;  // lit from within (bulbs, lamps): drawn in its colour whatever the light
 };
 
 struct EnemySpec {
@@ -140,17 +143,41 @@ struct NavSettings {
 
 enum class HandlerKind { Array, Resources };
 
+// How an area looks in the window: its sky, fog, light, ground colour and the palette its
+// scenery is painted from. Only the renderer reads it; the game plays the same without it.
+struct AreaLook {
+  engine::Color skyTop{0.32f, 0.56f, 0.90f, 1};
+  engine::Color skyBottom{0.78f, 0.88f, 0.96f, 1};
+  engine::Color fogColor{0.74f, 0.84f, 0.93f, 1};
+  float fogStart = 35;
+  float fogEnd = 160;
+  engine::Color ambient{0.40f, 0.42f, 0.48f, 1};
+  engine::Vector3 sunDirection{-0.35f, -0.85f, 0.40f};  // from the sun towards the ground
+  engine::Color sunColor{0.85f, 0.80f, 0.72f, 1};
+  std::optional<engine::Color> ground;  // every ground shape's colour when given
+  std::vector<engine::Color> palette;   // the colours scenery shapes name by `paint`
+};
+
 struct AreaSpec {
   MissionLevelTypes area = MissionLevelTypes::Jungle;
   std::string source;
   bool present = false;
   HandlerKind handler = HandlerKind::Array;
   NavSettings navMesh;
+  std::optional<AreaLook> look;
   std::vector<Shape> ground;
   std::vector<Shape> scenery;
   std::vector<std::string> ambience;
   std::vector<MissionSpec> missions;       // HandlerKind::Array
   std::vector<MissionSpec> bonusMissions;  // HandlerKind::Array
+};
+
+// One primitive of an articulated figure (figures.json): a shape fixed to a bone of the figure
+// (a child transform the animator or the ragdoll moves, found by name; empty: the figure's
+// root), so it follows that bone. Visual only: no collider, so hits, aim and paths are as before.
+struct FigurePart {
+  std::string bone;
+  Shape shape;  // its position, rotation and size are relative to the bone
 };
 
 struct GameSpec {
@@ -215,6 +242,12 @@ struct Content {
   std::array<EnemyTuning, kEnemyKindCount> enemies;  // by EnemyKind
   const EnemyTuning& Enemy(EnemyKind k) const { return enemies[size_t(k)]; }
   std::array<AreaSpec, 9> areas;  // by MissionLevelTypes
+  // The figures' looks by name ("Archer", "Enemy", "Hostage", "Chicken", "Target").
+  std::map<std::string, std::vector<FigurePart>> figures;
+  const std::vector<FigurePart>* Figure(const std::string& name) const {
+    auto it = figures.find(name);
+    return it == figures.end() ? nullptr : &it->second;
+  }
   // Mission templates of the resource store, by path: "Levels/Level 3", "Levels/Bonus 0".
   std::map<std::string, MissionSpec> resources;
 

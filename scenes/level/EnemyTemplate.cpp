@@ -14,8 +14,10 @@
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/ParticleBurst.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
+#include "scenes/Figures.h"
 #include "scenes/kit/BuildKit.h"
 #include "scenes/level/LevelParts.h"
 
@@ -115,6 +117,14 @@ EnemyAi& DressEnemy(engine::Engine& e, GameObject& root, const content::EnemyTun
                            {1.5f, 1.5f, 0.5f}, {1, 0.8f, 0.2f, 1});
   auto& flashOff = flash.AddComponent<AutoDisablerOrDestroyer>();
   flashOff.DelayToCheck = 0.1f;
+  // Sparks out of the muzzle for as long as the flash shows.
+  auto& sparks = flash.AddComponent<render::ParticleBurst>();
+  sparks.count = 10;
+  sparks.color = {1, 0.9f, 0.4f, 1};
+  sparks.size = 0.06f;
+  sparks.speed = 5;
+  sparks.life = 0.1f;
+  sparks.gravity = 0;
   flash.SetActive(false);
 
   EnemyGunData& g = ai.EnemyGunSettings;
@@ -131,6 +141,8 @@ EnemyAi& DressEnemy(engine::Engine& e, GameObject& root, const content::EnemyTun
   ai.shotAnnouncer = ShotAnnouncerPrefab();
   ai.SoundObjectTemplate = SoundObjectPrefab();
   ai.HurtSounds = level::Sounds().hurt;
+  // Arms, helmet and boots on the hit parts, so they fall with the ragdoll.
+  DressFigure(e, root.transform(), "Enemy");
   return ai;
 }
 

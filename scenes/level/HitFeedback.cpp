@@ -4,7 +4,10 @@
 #include "game/actors/EnemyTargetChecker.h"
 #include "game/actors/LayerAndTagCheckerManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/ParticleBurst.h"
 #include "scenes/kit/BuildKit.h"
+
+#include <algorithm>
 
 namespace scenes::level {
 
@@ -15,10 +18,25 @@ using engine::Vector3;
 
 namespace {
 
-// A short-lived effect: a small coloured shape that removes itself.
-engine::Prefab EffectPrefab(const char* name, Color color, float seconds, Vector3 localPosition = {}) {
+// How an impact sprays: how many bits, how far and how long; none for a pool on the ground.
+struct Spray {
+  int count = 0;
+  float speed = 0, life = 0, size = 0.08f, gravity = -6;
+};
+
+// A short-lived effect: a small coloured shape, and its spray of particles, that removes itself.
+engine::Prefab EffectPrefab(const char* name, Color color, float seconds, Vector3 localPosition = {}, Spray spray = {}) {
   return {name, [=](engine::Engine& e) -> GameObject& {
             GameObject& go = kit::Primitive(e, name, nullptr, render::PrimitiveType::Sphere, localPosition, {0.15f, 0.15f, 0.15f}, color);
+            if (spray.count > 0) {
+              auto& burst = go.AddComponent<render::ParticleBurst>();
+              burst.count = spray.count;
+              burst.color = color;
+              burst.size = spray.size;
+              burst.speed = spray.speed;
+              burst.life = std::min(spray.life, seconds);
+              burst.gravity = spray.gravity;
+            }
             auto& off = go.AddComponent<AutoDisablerOrDestroyer>();
             off.IsToDestroy = true;
             off.DelayToCheck = seconds;
@@ -31,9 +49,10 @@ engine::Prefab EffectPrefab(const char* name, Color color, float seconds, Vector
 LayerAndTagCheckerManager& BuildImpacts(engine::Engine& e, Transform* parent) {
   GameObject& go = kit::Node(e, "LayerAndTagCheckerManager", parent);
   auto& m = go.AddComponent<LayerAndTagCheckerManager>();
-  m.Impacts.DirtImpact = EffectPrefab("DirtImpact", {0.45f, 0.35f, 0.2f, 1}, 1.0f);
-  m.Impacts.FeathersImpact = EffectPrefab("FeathersImpact", {1, 1, 1, 1}, 1.0f);
-  m.Impacts.BloodImapct = EffectPrefab("BloodImapct", {0.6f, 0, 0, 1}, 1.0f);
+  m.Impacts.DirtImpact = EffectPrefab("DirtImpact", {0.45f, 0.35f, 0.2f, 1}, 1.0f, {}, {14, 2.5f, 0.6f, 0.09f, -9});
+  // Feathers drift down slowly and linger.
+  m.Impacts.FeathersImpact = EffectPrefab("FeathersImpact", {1, 1, 1, 1}, 1.0f, {}, {16, 1.6f, 1.0f, 0.12f, -1.5f});
+  m.Impacts.BloodImapct = EffectPrefab("BloodImapct", {0.6f, 0, 0, 1}, 1.0f, {}, {18, 2.2f, 0.5f, 0.07f, -9});
   m.Impacts.BloodPool = {EffectPrefab("BloodPool", {0.4f, 0, 0, 1}, 5.0f, {0, 0.02f, 0}),
                          EffectPrefab("BloodPool", {0.35f, 0, 0, 1}, 5.0f, {0.2f, 0.02f, 0.1f})};
   return m;

@@ -1,3 +1,4 @@
+#include "scenes/Figures.h"
 #include "scenes/player/PlayerRig.h"
 
 #include <map>
@@ -258,6 +259,9 @@ PlayerRig BuildPlayerRig(engine::Engine& e, Transform* parent, const PlayerRigSe
     events.arrowPointInHand = &arrowHand.transform();
     events.BowDrawAudio = &SoundObject(e, "BowDrawAudio", &c.transform(), sounds.draw);
     events.BowShootAudio = &SoundObject(e, "BowShootAudio", &c.transform(), sounds.shoot);
+    // The archer's figure: arms, legs and hood from figures.json on the animated bones, put on
+    // before the animator so its tracks find the figure's own joints.
+    DressFigure(e, c.transform(), "Archer");
     events.animator = &kit::Animator(c, animators, "Archer");
     selector.playerCharacters.emplace_back(&events);
     c.SetActive(false);

@@ -13,6 +13,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/ParticleBurst.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/Primitive.h"
@@ -80,6 +81,14 @@ ExplosiveScript& BuildExplosive(engine::Engine& e, Transform* parent, Vector3 po
   auto& fxOff = fx.AddComponent<AutoDisablerOrDestroyer>();
   fxOff.IsToDestroy = true;
   fxOff.DelayToCheck = 1.5f;
+  // Embers thrown out across the blast, falling back as the fireball fades.
+  auto& embers = fx.AddComponent<render::ParticleBurst>();
+  embers.count = 40;
+  embers.color = {1, 0.55f, 0.1f, 1};
+  embers.size = 0.25f;
+  embers.speed = 1.5f * s.radius;
+  embers.life = 1.2f;
+  embers.gravity = -6;
   fx.SetActive(false);
   x.ExplosionFX = &fx;
   auto& outline = root.AddComponent<render::Outline>();

@@ -39,6 +39,16 @@ TEST(Content, ShippedContentPasses) {
     EXPECT_TRUE(a.present) << ToString(a.area);
     EXPECT_FALSE(a.ground.empty()) << ToString(a.area);
   }
+  // Each area has a sky of its own, and its painted shapes wear their palette's colours.
+  for (size_t i = 0; i < c.areas.size(); ++i) {
+    const auto& a = c.areas[i];
+    ASSERT_TRUE(a.look.has_value()) << ToString(a.area);
+    for (size_t k = 0; k < i; ++k)
+      EXPECT_FALSE(c.areas[k].look->skyTop == a.look->skyTop) << ToString(a.area) << " shares its sky";
+    for (const auto& g : a.ground) EXPECT_TRUE(g.color == *a.look->ground) << ToString(a.area);
+    for (const auto& s : a.scenery)
+      if (s.paint >= 0) EXPECT_TRUE(s.color == a.look->palette.at(size_t(s.paint))) << ToString(a.area) << " " << s.name;
+  }
   // One area with the tutorial, several ordinary missions and one bonus mission of each kind.
   const auto& order = c.game.orders.at(0).AllMissionsSet;
   EXPECT_EQ(order.at(0).LevelIs, MissionLevelTypes::Jungle);
@@ -127,6 +137,37 @@ INSTANTIATE_TEST_SUITE_P(
                  "orders[0][1].area"},
         Breakage{"OutOfRangeNavMesh", "areas/ancient.json", [](json& j) { j["navMesh"]["cellSize"] = 0; },
                  "areas/ancient.json", "navMesh.cellSize"},
+        Breakage{"BadSkyColour", "areas/jungle.json", [](json& j) { j["look"]["skyTop"] = "blue"; }, "areas/jungle.json",
+                 "look.skyTop"},
+        Breakage{"LookWithoutSky", "areas/castle.json", [](json& j) { j["look"].erase("skyBottom"); },
+                 "areas/castle.json", "look.skyBottom"},
+        Breakage{"FogEndsBeforeItStarts", "areas/snow.json", [](json& j) { j["look"]["fog"]["end"] = 10; },
+                 "areas/snow.json", "look.fog.end"},
+        Breakage{"SunFromBelow", "areas/arab.json", [](json& j) { j["look"]["sunDirection"] = json::array({0, 1, 0}); },
+                 "areas/arab.json", "look.sunDirection"},
+        Breakage{"UnknownLookField", "areas/factory.json", [](json& j) { j["look"]["skyy"] = "#FFFFFF"; },
+                 "areas/factory.json", "look.skyy"},
+        Breakage{"BadPaletteColour", "areas/prison.json", [](json& j) { j["look"]["palette"][1] = 7; },
+                 "areas/prison.json", "look.palette[1]"},
+        Breakage{"PaintBeyondThePalette", "areas/christmas.json", [](json& j) { j["scenery"][2]["paint"] = 40; },
+                 "areas/christmas.json", "scenery[2].paint"},
+        Breakage{"PaintWithoutALook", "areas/industrial.json", [](json& j) { j.erase("look"); },
+                 "areas/industrial.json", "scenery[0].paint"},
+        Breakage{"PaintInAMissionTemplate", "resources/Levels/Level 2.json",
+                 [](json& j) {
+                   j["scenery"] = json::array({json{{"shape", "box"}, {"position", {0, 0, 0}}, {"paint", 0}}});
+                 },
+                 "resources/Levels/Level 2.json", "scenery[0].paint"},
+        Breakage{"FigurePartWithACollider", "figures.json",
+                 [](json& j) { j["figures"]["Enemy"][0]["collider"] = true; }, "figures.json",
+                 "figures.Enemy[0].collider"},
+        Breakage{"FigurePartWithoutColour", "figures.json", [](json& j) { j["figures"]["Archer"][1].erase("color"); },
+                 "figures.json", "figures.Archer[1].color"},
+        Breakage{"FigureJointWithoutAName", "figures.json",
+                 [](json& j) { j["figures"]["Hostage"].push_back(json{{"shape", "none"}, {"bone", "Hips"}}); },
+                 "figures.json", "figures.Hostage[6].name"},
+        Breakage{"FigureNotAList", "figures.json", [](json& j) { j["figures"]["Chicken"] = 3; }, "figures.json",
+                 "figures.Chicken"},
         Breakage{"NegativeArrows", "game.json", [](json& j) { j["startingArrows"] = -1; }, "game.json",
                  "startingArrows"},
         Breakage{"BadPosition", "resources/Levels/Level 2.json",

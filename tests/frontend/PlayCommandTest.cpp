@@ -12,6 +12,7 @@
 
 #include "platform/frontend/GameWindow.h"
 #include "platform/render/Environment.h"
+#include "scenes/content/Content.h"
 #include "tests/frontend/FrameImage.h"
 #include "tests/support/RunProcess.h"
 #include "tests/support/TempDir.h"
@@ -66,10 +67,24 @@ TEST_P(AreaScreenshot, ALevelOfTheAreaIsDrawnWithSkyAboveAndGroundBelow) {
   ASSERT_EQ(img.width, 320);
   ASSERT_EQ(img.height, 180);
   EXPECT_GT(img.DistinctColours(), 20) << "a scene, not a blank frame";
+  // The area's own sky at the top: nearer its content's sky colour than any other area's.
+  std::vector<content::ContentError> errors;
+  static const content::Content shipped = content::Load(ARCHERY_CONTENT_DIR, errors);
+  const content::AreaSpec* own = nullptr;
+  for (const auto& a : shipped.areas)
+    if (ToString(a.area) == area) own = &a;
+  ASSERT_TRUE(own && own->look) << area;
   Rgb top = img.At(160, 0);
-  EXPECT_LT(Distance(top, ToRgb(render::Environment().skyTop)), 90) << "the sky at the top";
+  EXPECT_LT(Distance(top, ToRgb(own->look->skyTop)), 60) << "the area's sky at the top";
+  for (const auto& a : shipped.areas)
+    if (&a != own && a.look)
+      EXPECT_LT(Distance(top, ToRgb(own->look->skyTop)), Distance(top, ToRgb(a.look->skyTop)))
+          << "the top looks like " << ToString(a.area) << "'s sky";
   // The start-up and the menu draw no world: only the level's ground covers the sky's foot.
   render::Environment sky;
+  sky.skyTop = own->look->skyTop;
+  sky.skyBottom = own->look->skyBottom;
+  sky.fogColor = own->look->fogColor;
   Rgb ground = img.At(160, 175);
   EXPECT_GT(Distance(ground, ToRgb(sky.skyTop)), 40) << "the ground, not sky, at the bottom";
   EXPECT_GT(Distance(ground, ToRgb(sky.skyBottom)), 40) << "the ground, not sky, at the bottom";

@@ -22,6 +22,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
+#include "platform/render/ParticleBurst.h"
 #include "platform/render/Primitive.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/TrailRenderer.h"
@@ -298,6 +299,45 @@ TEST_F(Renderer, ABlobShadowDarkensTheGroundUnderAnObjectThatAsksForIt) {
   Rgb bare = f.AtScreen(cam.WorldToScreenPoint({-1.5f, 0, 4.3f}));
   Rgb shaded = f.AtScreen(cam.WorldToScreenPoint({1.5f, 0, 4.3f}));
   EXPECT_LT(shaded.r + shaded.g + shaded.b + 45, bare.r + bare.g + bare.b);
+}
+
+TEST_F(Renderer, AParticleBurstIsDrawnFacingTheCameraAndGoesWhenItsLifeEnds) {
+  render::Camera& cam = MakeCamera({0, 0, 0}, {0, 30, 0});
+  FrameImage empty = Frame();
+  engine::GameObject& go = h.engine().CreateGameObject("Burst");
+  Vector3 at = cam.transform().position() + cam.transform().forward() * 6;
+  go.transform().SetPosition(at);
+  auto& burst = go.AddComponent<render::ParticleBurst>();
+  burst.count = 30;
+  burst.color = {1, 0, 0, 1};
+  burst.size = 0.4f;
+  burst.speed = 1;
+  burst.life = 1;
+  burst.gravity = 0;
+  h.RunSeconds(0.4);  // spread out, not yet faded
+  FrameImage f = Frame("particles.png");
+  EXPECT_EQ(window->renderer().stats().particles, 30);
+  EXPECT_EQ(window->renderer().stats().lineVertices, 0) << "particles are not counted as lines";
+  // Seen from a turned camera, each square still shows its face: the spray covers a patch
+  // around its centre, red on the sky.
+  Vector3 c = cam.WorldToScreenPoint(at);
+  int changed = DifferingPixels(empty, f, int(c.x) - 40, kH - int(c.y) - 40, int(c.x) + 40, kH - int(c.y) + 40);
+  EXPECT_GT(changed, 300);
+  int red = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      if (Rgb p = f.At(x, y); p.r > p.b + 60 && p.r > p.g + 60) ++red;
+  EXPECT_GT(red, 150) << "in the burst's colour";
+  h.RunSeconds(0.8);
+  EXPECT_FALSE(burst.Alive());
+  FrameImage after = Frame("particles-gone.png");
+  EXPECT_EQ(window->renderer().stats().particles, 0);
+  EXPECT_EQ(DifferingPixels(empty, after, 0, 0, kW, kH), 0) << "nothing is left of it";
+  // Switched on again (a pooled effect), it goes off anew.
+  go.SetActive(false);
+  go.SetActive(true);
+  Frame();
+  EXPECT_EQ(window->renderer().stats().particles, 30);
 }
 
 }  // namespace

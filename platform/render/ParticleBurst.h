@@ -1,0 +1,36 @@
+#pragma once
+// A one-shot spray of small camera-facing squares: an arrow's impact, a muzzle flash, stars,
+// bubbles. It keeps only what the spray is (count, colour, size, speed, life) and how long ago it
+// went off; the window's renderer draws its particles where Position puts them, all bursts in
+// one batch. Turning the object on sets it off again, so a pooled effect replays. No GL here.
+
+#include <cstdint>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace render {
+
+class ParticleBurst final : public engine::Component {
+ public:
+  int count = 12;
+  engine::Color color{1, 1, 1, 1};
+  float size = 0.12f;    // the side of one particle at birth, in metres
+  float speed = 2.0f;    // metres a second, outwards from the object
+  float life = 0.5f;     // seconds until the last particle is gone
+  float gravity = -4.0f; // metres a second squared along world y (bubbles rise: positive)
+  std::uint32_t seed = 1;  // picks the directions; equal seeds spray alike
+
+  float age = 0;  // seconds since it went off (scaled time, so slow motion slows it too)
+
+  void OnEnable() override { age = 0; }
+  void Update() override;
+
+  bool Alive() const { return age < life && count > 0; }
+  // Where particle `i` is now, in world space.
+  engine::Vector3 Position(int i) const;
+  // From 1 at birth to 0 at the end of its life: the particles shrink and fade with it.
+  float Remaining() const;
+};
+
+}  // namespace render

@@ -1,0 +1,65 @@
+#include "scenes/Figures.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "scenes/GameContext.h"
+
+namespace scenes {
+
+namespace {
+
+engine::Transform* FindBone(engine::Transform& t, const std::string& name) {
+  if (t.gameObject().name == name) return &t;
+  for (int i = 0; i < t.childCount(); ++i)
+    if (engine::Transform* found = FindBone(*t.GetChild(i), name)) return found;
+  return nullptr;
+}
+
+render::PrimitiveType MeshOf(const std::string& shape) {
+  if (shape == "sphere") return render::PrimitiveType::Sphere;
+  if (shape == "capsule") return render::PrimitiveType::Capsule;
+  if (shape == "cylinder") return render::PrimitiveType::Cylinder;
+  return render::PrimitiveType::Cube;
+}
+
+}  // namespace
+
+int DressFigure(engine::Engine& e, engine::Transform& root, const std::string& figure,
+                const std::vector<content::FigurePart>& parts) {
+  int added = 0;
+  for (const content::FigurePart& p : parts) {
+    engine::Transform* bone = p.bone.empty() ? &root : FindBone(root, p.bone);
+    if (!bone) {
+      // Counted as an error of the run, so a figure that no longer fits its rig shows in tests.
+      e.ReportError("figure " + figure, "no bone '" + p.bone + "' under " + root.gameObject().name);
+      continue;
+    }
+    const content::Shape& s = p.shape;
+    engine::GameObject& go = e.CreateGameObject(s.name.empty() ? figure + " " + s.shape : s.name, bone);
+    go.transform().SetLocalPosition(s.position);
+    go.transform().SetLocalRotation(engine::Quaternion::Euler(s.rotation));
+    ++added;
+    if (s.shape == "none") continue;  // a joint: only a transform to hang parts from
+    go.transform().SetLocalScale(s.size);
+    go.AddComponent<render::MeshFilter>(MeshOf(s.shape));
+    auto material = std::make_shared<render::Material>(go.name);
+    material->SetColor("_Color", s.color);
+    if (s.glow) {
+      material->EnableKeyword("_EMISSION");
+      material->SetColor("_EmissionColor", s.color);
+    }
+    go.AddComponent<render::MeshRenderer>(material);
+  }
+  return added;
+}
+
+int DressFigure(engine::Engine& e, engine::Transform& root, const std::string& figure) {
+  const GameContext* ctx = e.Service<GameContext>();
+  if (!ctx) return 0;
+  const std::vector<content::FigurePart>* parts = ctx->content.Figure(figure);
+  return parts ? DressFigure(e, root, figure, *parts) : 0;
+}
+
+}  // namespace scenes

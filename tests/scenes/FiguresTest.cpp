@@ -1,0 +1,121 @@
+// A figure's parts ride on the bones they name: whatever moves or turns a bone (an animator's
+// track, a ragdoll's body) carries its parts, which add no collider; a part whose bone is not
+// there is left out with an error naming the figure and the bone.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/engine/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
+#include "scenes/Figures.h"
+#include "tests/support/Harness.h"
+
+namespace {
+
+using engine::Quaternion;
+using engine::Transform;
+using engine::Vector3;
+
+content::FigurePart Part(const std::string& name, const std::string& bone, Vector3 at) {
+  content::FigurePart p;
+  p.bone = bone;
+  p.shape.name = name;
+  p.shape.shape = "capsule";
+  p.shape.position = at;
+  p.shape.size = {0.1f, 0.3f, 0.1f};
+  p.shape.collider = false;
+  return p;
+}
+
+// root -> Hips -> Spine -> LeftArm, as the characters' rigs are laid out.
+struct Rig {
+  testing_support::Harness h;
+  Transform* root = nullptr;
+  Transform* hips = nullptr;
+  Transform* spine = nullptr;
+  Transform* arm = nullptr;
+  Rig() {
+    root = &h.engine().CreateGameObject("Figure").transform();
+    hips = &h.engine().CreateGameObject("Hips", root).transform();
+    hips->SetLocalPosition({0, 1, 0});
+    spine = &h.engine().CreateGameObject("Spine", hips).transform();
+    spine->SetLocalPosition({0, 0.2f, 0});
+    arm = &h.engine().CreateGameObject("LeftArm", spine).transform();
+    arm->SetLocalPosition({-0.3f, 0.5f, 0});
+  }
+  Transform* BoneOf(const std::string& name) { return name.empty() ? root : root->FindDeep(name); }
+};
+
+bool Near(Vector3 a, Vector3 b) { return (a - b).magnitude() < 1e-4f; }
+
+struct BoneCase {
+  const char* name;
+  const char* bone;
+};
+
+class FigurePartOnBone : public ::testing::TestWithParam<BoneCase> {};
+
+TEST_P(FigurePartOnBone, FollowsItsBoneWhenTheBoneMovesAndTurns) {
+  Rig rig;
+  const std::string bone = GetParam().bone;
+  ASSERT_EQ(scenes::DressFigure(rig.h.engine(), *rig.root, "Test", {Part("Hand", bone, {0, -0.5f, 0})}), 1);
+  Transform* b = rig.BoneOf(bone);
+  Transform* hand = b->Find("Hand");
+  ASSERT_NE(hand, nullptr) << "the part is a child of its bone";
+  EXPECT_TRUE(Near(hand->position(), b->TransformPoint({0, -0.5f, 0})));
+  EXPECT_EQ(hand->gameObject().GetComponent<engine::Collider>(), nullptr) << "visual only";
+  EXPECT_NE(hand->gameObject().GetComponent<render::MeshRenderer>(), nullptr);
+
+  // Swing the bone as an animator would: the part keeps its place on the bone.
+  Vector3 before = hand->position();
+  b->SetLocalRotation(Quaternion::Euler(0, 0, 90));
+  b->SetLocalPosition(b->localPosition() + Vector3{0.2f, 0.1f, 0.3f});
+  EXPECT_FALSE(Near(hand->position(), before)) << "the part moved with the bone";
+  EXPECT_TRUE(Near(hand->position(), b->TransformPoint({0, -0.5f, 0})));
+  EXPECT_TRUE(Near(hand->up(), b->up()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Figures, FigurePartOnBone,
+                         ::testing::Values(BoneCase{"Root", ""}, BoneCase{"Hips", "Hips"}, BoneCase{"NestedArm", "LeftArm"}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(Figures, AJointOfTheFigureHasNoMeshAndCarriesThePartsHungFromIt) {
+  Rig rig;
+  content::FigurePart joint = Part("LeftLegPivot", "Hips", {-0.12f, 0, 0});
+  joint.shape.shape = "none";
+  int added = scenes::DressFigure(rig.h.engine(), *rig.root, "Archer", {joint, Part("LeftLeg", "LeftLegPivot", {0, -0.45f, 0})});
+  EXPECT_EQ(added, 2);
+  Transform* pivot = rig.root->FindDeep("LeftLegPivot");
+  ASSERT_NE(pivot, nullptr);
+  EXPECT_EQ(pivot->parent(), rig.hips);
+  EXPECT_EQ(pivot->gameObject().GetComponent<render::MeshRenderer>(), nullptr);
+  Transform* leg = pivot->Find("LeftLeg");
+  ASSERT_NE(leg, nullptr);
+  // A run's swing of the hip joint takes the leg forward, its top staying at the hip.
+  Vector3 standing = leg->position();
+  pivot->SetLocalRotation(Quaternion::Euler(30, 0, 0));
+  EXPECT_GT(std::abs(leg->position().z - standing.z), 0.1f);
+  EXPECT_TRUE(Near(pivot->position(), rig.hips->TransformPoint({-0.12f, 0, 0})));
+}
+
+TEST(Figures, APartWithoutItsBoneIsLeftOutNamingTheFigureAndTheBone) {
+  Rig rig;
+  std::vector<std::string> errors;
+  rig.h.engine().log().SetSink([&](engine::LogLevel level, std::string_view line) {
+    if (level == engine::LogLevel::Error) errors.emplace_back(line);
+  });
+  int added = scenes::DressFigure(rig.h.engine(), *rig.root, "Archer",
+                                  {Part("Tail", "Tailbone", {}), Part("Hand", "LeftArm", {0, -0.5f, 0})});
+  EXPECT_EQ(added, 1) << "the other parts still dress the figure";
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Archer"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("'Tailbone'"), std::string::npos) << errors[0];
+  EXPECT_EQ(rig.root->FindDeep("Tail"), nullptr);
+  EXPECT_EQ(rig.h.engine().errorCount(), 1) << "counted, so a figure that no longer fits its rig fails the scene tests";
+}
+
+}  // namespace
