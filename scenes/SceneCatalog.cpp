@@ -7,6 +7,9 @@
 #include "scenes/AreaScene.h"
 #include "scenes/GameContext.h"
 #include "ui/MainMenu.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UIFactory.h"
+#include "scenes/menu/Chrome.h"
 #include "services/ads/CustomAdsScript.h"
 #include "scenes/level/ControllerScene.h"
 #include "scenes/splash/LoadingScreenBuilder.h"
@@ -39,6 +42,8 @@ void RegisterAll(engine::Engine& engine, GameContext& ctx) {
     auto& menu = e.CreateGameObject("MainMenu").AddComponent<MainMenu>();
     menu.gameDataScriptable = &c->gameData;
     menu.missionDataScriptable = &c->missions;
+    menu::BuildAudioManager(e);
+    menu::BuildMenuChrome(e, *c, ui::CreateCanvas(e, "MenuChromeCanvas", 5).gameObject(), menu);
   });
   engine.RegisterScene(int(SceneNames::Controller), ToString(SceneNames::Controller),
                        [c](engine::Engine& e, const engine::Scene&) { BuildControllerScene(e, c); });

@@ -5,6 +5,7 @@
 #include "game/flow/LevelAds.h"
 #include "game/flow/MissionDataScriptable.h"
 #include "services/ads/CustomAdsScript.h"
+#include "ui/Audio_Manager.h"
 #include "ui/LoadingScreen.h"
 
 // Whatever left the level (the pause screen's home button leaves time stopped) the menu runs
@@ -12,6 +13,7 @@
 void MainMenu::Awake() { time().timeScale = 1; }
 void MainMenu::Start() {
   time().timeScale = 1;
+  if (Audio_Manager* audio = Audio_Manager::instance.get()) audio->SetBackGround(BackGroundType::MenuIntro);
   LoadingScreen::SetActive(false, 0);
   // The menu's builder gives it the saved level and the mission catalogue; without them the
   // play button has no level to start, which is a wiring fault, reported once.

@@ -38,6 +38,12 @@ const GameLayout kGameLayouts[] = {
     "GetShopItemInfoText", "BtnGetShopItemYes", "BtnGetShopItemNo", "MultiValueText2x", "MultiValueText3x",
     "MultiValueText4x", "MultiValueText5x", "ClaimBtnValueText2x", "ClaimBtnValueText3x",
     "ClaimBtnValueText4x", "ClaimBtnValueText5x", "FlyingBoxShowImage", "GetShopItemShowImage"}},
+    {"menu-chrome.json", "the main menu's header, footer and panels", {
+    "Header", "CashIcon", "CashValueDisplay", "ExitBtn", "BackToLevelBtn", "SettingsBtn", "Footer", "FooterOld",
+    "FooterNew", "LeftLockedBtn", "CharacterBtn", "PlayBtn", "WeaponBtn", "RightLockedBtn", "CharacterBtn_New",
+    "PlayBtn_New", "WeaponBtn_New", "LeftLockedBtn_New", "RightLockedBtn_New", "CharacterAlert", "WeaponAlert",
+    "ExitPanelBox", "ExitPanelTitle", "ExitYesBtn", "ExitNoBtn", "SettingsPanelBox", "SettingsTitle", "MusicLabel",
+    "MusicSlider", "SoundLabel", "SfxSlider", "MoreGamesBtn", "PrivacyPolicyBtn", "SettingsCloseBtn"}},
 };
 
 // One place reads the fields of a layout file, so a common field reader can take it over
