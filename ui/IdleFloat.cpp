@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/Random.h"
+#include "ui/EffectsRandom.h"
 #include "platform/ui/RectTransform.h"
 
 void IdleFloat::Awake() {
@@ -10,8 +11,7 @@ void IdleFloat::Awake() {
     initialPosition = own->anchoredPosition();
     if (!rect.get()) rect = engine::Ref<ui::RectTransform>(own);
   }
-  engine::Random* r = engine().Service<engine::Random>();
-  offset = 1 - 2 * (r ? r->value() : 0.5f);
+  offset = 1 - 2 * effectsRandom.value().value();
 }
 
 void IdleFloat::Update() {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/Random.h"
+#include "ui/EffectsRandom.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
@@ -32,8 +33,7 @@ void StarParticles::OnEnable() {
 }
 
 float StarParticles::Draw(engine::Vector2 range) {
-  engine::Random* r = engine().Service<engine::Random>();
-  return r ? r->Range(range.x, range.y) : (range.x + range.y) / 2;
+  return effectsRandom.value().Range(range.x, range.y);
 }
 
 void StarParticles::Update() {
@@ -70,8 +70,7 @@ void StarParticles::Launch(engine::Ref<engine::GameObject> star) {
   if (!go || !gift) return;
   go->SetActive(true);
   Flight f{star, Draw(lifetimeRange), Draw(baseSizeRange), Draw(rotationSpeedRange), 0, {}, {}};
-  engine::Random* r = engine().Service<engine::Random>();
-  f.baseColor = starColors.Evaluate(r ? r->value() : 0.5f);
+  f.baseColor = starColors.Evaluate(effectsRandom.value().value());
   currentSpawnAngle = std::fmod(currentSpawnAngle + 137.5f, 360.0f);
   float a = currentSpawnAngle * 3.14159265358979f / 180.0f;
   float radius = Draw({spawnRadiusMin, spawnRadiusMax});

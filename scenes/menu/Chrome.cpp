@@ -21,6 +21,7 @@
 #include "ui/ExitPanel.h"
 #include "ui/Footer.h"
 #include "ui/Header.h"
+#include "ui/IdleFloat.h"
 #include "ui/MainMenu.h"
 #include "ui/SafeAreaScript.h"
 #include "ui/SettingsPanel.h"
@@ -221,7 +222,8 @@ MenuChrome BuildMenuChrome(engine::Engine& e, GameContext&, GameObject& canvas, 
   // Header.
   ui::Image& headerPanel = Box(e, "Header", root, bar);
   GameObject& hp = headerPanel.gameObject();
-  Box(e, "CashIcon", hp, Color{1, 0.84f, 0.2f, 1});
+  // The coin bobs gently beside the counter.
+  Box(e, "CashIcon", hp, Color{1, 0.84f, 0.2f, 1}).gameObject().AddComponent<IdleFloat>().height = 4;
   ui::Text& cash = Label(e, "CashValueDisplay", hp);
   cash.alignment = ui::TextAnchor::MiddleLeft;
   ui::Button& exitBtn = Btn(e, "ExitBtn", "ExitBtn", hp, Color{0.75f, 0.2f, 0.2f, 1}, ClickType::BackBtn);

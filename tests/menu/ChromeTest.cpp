@@ -30,6 +30,7 @@
 #include "ui/Footer.h"
 #include "ui/FrameAnimator.h"
 #include "ui/Header.h"
+#include "ui/IdleFloat.h"
 #include "ui/SafeAreaScript.h"
 #include "ui/SettingsPanel.h"
 #include "ui/StarParticles.h"
@@ -604,6 +605,39 @@ TEST(Spinners, TurnPerFrameAndTheScaledOnesStopWhilePaused) {
   h.RunFrames(10);
   EXPECT_NEAR(scaled->transform().localEulerAngles().z, zs, 1e-3);
   EXPECT_NEAR(unscaled->transform().localEulerAngles().z - zu, 30, 1e-2);
+}
+
+TEST(IdleFloaters, BobAndRockWithinTheirAmplitudesOutOfStep) {
+  Harness h;
+  IdleFloat *a = nullptr, *b = nullptr;
+  engine::Prefab p{"Floaters", [&](engine::Engine& e) -> GameObject& {
+                     GameObject& canvas = ui::CreateCanvas(e, "C").gameObject();
+                     a = &ui::CreateRect(e, "A", canvas, {100, 50}).gameObject().AddComponent<IdleFloat>();
+                     b = &ui::CreateRect(e, "B", canvas, {100, 50}).gameObject().AddComponent<IdleFloat>();
+                     return canvas;
+                   }};
+  h.engine().Instantiate(p);
+  EXPECT_EQ(a->initialPosition.y, 50);
+  EXPECT_NE(a->offset, b->offset) << "each floater draws its own phase";
+  EXPECT_GE(a->offset, -1);
+  EXPECT_LE(a->offset, 1);
+  float lo = 1e9f, hi = -1e9f, most = 0;
+  bool apart = false;
+  for (int i = 0; i < 60 * 7; ++i) {
+    h.RunFrames(1);
+    float y = a->rect->anchoredPosition().y;
+    lo = std::min(lo, y);
+    hi = std::max(hi, y);
+    float z = a->rect->localEulerAngles().z;
+    if (z > 180) z -= 360;
+    most = std::max(most, std::fabs(z));
+    EXPECT_FLOAT_EQ(a->rect->anchoredPosition().x, 100);
+    apart = apart || std::fabs(y - b->rect->anchoredPosition().y) > 1;
+  }
+  EXPECT_NEAR(lo, 40, 0.2f);
+  EXPECT_NEAR(hi, 60, 0.2f);
+  EXPECT_NEAR(most, 10, 0.2f);
+  EXPECT_TRUE(apart);
 }
 
 }  // namespace
