@@ -155,7 +155,8 @@ ui::Slider& VolumeSlider(engine::Engine& e, const std::string& name, GameObject&
   // A floor above zero keeps the level finite: the quietest setting is -80 dB, silence.
   s.SetMinValue(0.0001f);
   s.SetMaxValue(1);
-  ui::Image& fill = ui::CreateImage(e, name + "Fill", track.gameObject(), {}, size);
+  // The fill stretches over the track's left part up to the value: its anchors do the sizing.
+  ui::Image& fill = ui::CreateImage(e, name + "Fill", track.gameObject(), {}, {0, 0});
   fill.color = Color{0.95f, 0.65f, 0.15f, 1};
   fill.raycastTarget = false;
   ui::Image& handle = ui::CreateImage(e, name + "Handle", track.gameObject(), {}, {40, 60});
