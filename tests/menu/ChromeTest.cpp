@@ -10,6 +10,8 @@
 #include "core/Enums.h"
 #include "core/StoredKeys.h"
 #include "game/flow/GameDataScriptable.h"
+#include "game/flow/GameManager.h"
+#include "ui/MainMenu.h"
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/InputSystem.h"
@@ -341,6 +343,22 @@ TEST(BackgroundMusic, TheMenuPlaysItsIntroAndEachLevelCallDrawsATrack) {
   audio::AudioClipPtr current = music.clip();
   a.SetBackGround(BackGroundType(7));
   EXPECT_EQ(music.clip(), current);
+}
+
+TEST(BackgroundMusic, ALevelPlaysOneOfTheLevelTracksOnItsOwnManager) {
+  Menu m;
+  Audio_Manager* menuAudio = Audio_Manager::instance.get();
+  m.engine().FindObjectOfType<MainMenu>()->StartGame(false);
+  ASSERT_TRUE(m.RunUntil([] { return GameManager::instance && GameManager::instance->gameplayState == GameplayState::OnGoing; }, 30));
+  m.RunFrames(2);
+  Audio_Manager* level = Audio_Manager::instance.get();
+  ASSERT_NE(level, nullptr) << "the level brings its own manager";
+  EXPECT_NE(level, menuAudio);
+  audio::AudioSource& music = Channel(*level, "BackGround");
+  EXPECT_TRUE(music.clip() == level->BackGroundNormal1 || music.clip() == level->BackGroundNormal2 ||
+              music.clip() == level->BackGroundNormal3);
+  EXPECT_TRUE(music.isPlaying());
+  EXPECT_EQ(m.engine().errorCount(), 0) << m.engine().lastError();
 }
 
 TEST(AudioManagerInstance, ASecondManagerRemovesItselfAndTheFirstKeepsPlaying) {
