@@ -9,6 +9,7 @@
 #include "ui/LevelsDisplay.h"
 #include "game/shop/Inventory.h"
 #include "ui/InventoryDisplay.h"
+#include "ui/Audio_Manager.h"
 #include "ui/LoadingScreen.h"
 
 // Whatever left the level (the pause screen's home button leaves time stopped) the menu runs
@@ -21,8 +22,7 @@ void MainMenu::Start() {
   if (inventoryDisplay) inventoryDisplay->Initialize(this);
   if (levelsDisplay) levelsDisplay->Initialize(this);
   OpenLevelSelectionPanel();
-  // The menu music (Audio_Manager.SetBackGround with MenuIntro) starts here once the menu's
-  // audio manager is wired; without one the menu stays silent.
+  if (Audio_Manager* audio = Audio_Manager::instance.get()) audio->SetBackGround(BackGroundType::MenuIntro);
   LoadingScreen::SetActive(false, 0);
   // The menu's builder gives it the saved level and the mission catalogue; without them the
   // play button has no level to start, which is a wiring fault, reported once.

@@ -26,6 +26,7 @@
 #include "platform/ui/Text.h"
 #include "services/ads/CustomAdsScript.h"
 #include "services/startup/RateUsAPIScript.h"
+#include "ui/Audio_Manager.h"
 #include "ui/LoadingScreen.h"
 
 namespace {
@@ -106,6 +107,7 @@ void GameManager::SetupAllUiButtons() {
 // --- start of play ---
 
 void GameManager::StartGamePlay() {
+  if (Audio_Manager* audio = Audio_Manager::instance.get()) audio->SetBackGround(BackGroundType::Factory);
   ControllerManager* cm = Controller();
   if (cm) cm->SetupController();
   Ambience(true);

@@ -58,6 +58,12 @@ const GameLayout kGameLayouts[] = {
     "CharacterBtnRewardRewardUnlockOnly", "CharacterBtnRewardTextRewardUnlockOnly",
     "CharacterBtnLevelUnlockOnly", "PlayTextImage", "HandObject", "CashLowText", "CashLowCloseBtn",
     "newSkinAlert", "newSkinAlertForNewFooter", "newWeaponAlert", "newWeaponAlertForNewFooter"}},
+    {"menu-chrome.json", "the main menu's header, footer and panels", {
+    "Header", "CashIcon", "CashValueDisplay", "ExitBtn", "BackToLevelBtn", "SettingsBtn", "Footer", "FooterOld",
+    "FooterNew", "LeftLockedBtn", "CharacterBtn", "PlayBtn", "WeaponBtn", "RightLockedBtn", "CharacterBtn_New",
+    "PlayBtn_New", "WeaponBtn_New", "LeftLockedBtn_New", "RightLockedBtn_New", "CharacterAlert", "WeaponAlert",
+    "ExitPanelBox", "ExitPanelTitle", "ExitYesBtn", "ExitNoBtn", "SettingsPanelBox", "SettingsTitle", "MusicLabel",
+    "MusicSlider", "SoundLabel", "SfxSlider", "MoreGamesBtn", "PrivacyPolicyBtn", "SettingsCloseBtn"}},
 };
 
 // Two numbers [x, y] of the reference canvas, each from `lo` to 100000; false (after reporting

@@ -14,6 +14,8 @@
 #include "scenes/GameContext.h"
 #include "scenes/kit/BuildKit.h"
 #include "scenes/level/LevelParts.h"
+#include "scenes/menu/Chrome.h"
+#include "ui/Audio_Manager.h"
 #include "scenes/props/PropPrefabs.h"
 
 namespace scenes {
@@ -35,6 +37,7 @@ ControllerSceneHandles BuildControllerScene(engine::Engine& e, GameContext* ctx)
   gm.missionDataScriptable = &ctx->missions;
   out.gameManager = &gm;
   out.vibration = &kit::Node(e, "VibrationManager", r).AddComponent<VibrationManager>();
+  menu::BuildAudioManager(e).transform().SetParent(r, false);
   out.impacts = &level::BuildImpacts(e, r);
   out.targetChecker = &level::BuildTargetChecker(e, r);
 

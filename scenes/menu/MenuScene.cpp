@@ -4,6 +4,7 @@
 #include "platform/ui/UIFactory.h"
 #include "scenes/GameContext.h"
 #include "scenes/kit/BuildKit.h"
+#include "scenes/menu/Chrome.h"
 #include "scenes/menu/FreeRewards.h"
 #include "scenes/menu/MapScreen.h"
 #include "scenes/menu/Shop.h"
@@ -22,7 +23,6 @@ void BuildMenuScene(engine::Engine& e, GameContext& ctx) {
   GameObject& screens = ui::CreateCanvas(e, "MenuScreensCanvas", 0).gameObject();
   GameObject& chrome = ui::CreateCanvas(e, "MenuChromeCanvas", 1).gameObject();
   GameObject& top = ui::CreateCanvas(e, "MenuBlockerCanvas", 10).gameObject();
-  (void)chrome;
 
   MainMenu& menu = e.CreateGameObject("MainMenu").AddComponent<MainMenu>();
   menu.gameDataScriptable = &ctx.gameData;
@@ -53,8 +53,11 @@ void BuildMenuScene(engine::Engine& e, GameContext& ctx) {
   }
   BuildFreeRewards(e, ctx, screens, screens);
 
-  // The header, footer and panels join here from their own builder onto `chrome` (sets
-  // menu.header and menu.footer).
+  // The menu's music and clicks, and the header, footer and panels over the screens.
+  menu::BuildAudioManager(e);
+  menu::MenuChrome frame = menu::BuildMenuChrome(e, ctx, chrome, menu);
+  menu.header = frame.header;
+  menu.footer = frame.footer;
 }
 
 }  // namespace scenes

@@ -164,6 +164,21 @@ TEST_F(GameScreens, SplashAndMainMenu) {
   CheckLabels("game-main-menu", 0);
 }
 
+TEST_F(GameScreens, MenuSettingsAndExitPanels) {
+  ASSERT_TRUE(RunUntil([&] { return Scene() == int(SceneNames::MainMenu); }, 60)) << "no main menu";
+  RunUntil([] { return false; }, 1);
+  auto* ui = host->engine().GetSystem<ui::UISystem>();
+  ASSERT_TRUE(ui->PressButton("SettingsBtn"));
+  RunUntil([] { return false; }, 0.5);
+  ASSERT_TRUE(Shown("SettingsPanel"));
+  CheckLabels("game-menu-settings", 6);
+  ASSERT_TRUE(ui->PressButton("SettingsCloseBtn"));
+  ASSERT_TRUE(ui->PressButton("ExitBtn"));
+  RunUntil([] { return false; }, 0.5);
+  ASSERT_TRUE(Shown("ExitPanel"));
+  CheckLabels("game-menu-exit", 3);
+}
+
 TEST_F(GameScreens, WinAndLoseScreensOfALevel) {
   ASSERT_TRUE(RunUntil([&] { return Scene() == int(SceneNames::MainMenu); }, 60));
   auto play = [&] {

@@ -1,0 +1,40 @@
+#pragma once
+// Builds the main menu's frame onto a canvas: the header (coins, exit, back to the map,
+// settings), the footer in its two layouts, the exit confirmation (also opened by the back key
+// on the map) and the settings panel with its two volume sliders and links; and the audio
+// manager with its channels and synthesised clips, which the level's Controller scene builds
+// too. Positions and labels come from content layout/menu-chrome.json.
+
+#include "platform/engine/Engine.h"
+
+class Audio_Manager;
+class ExitPanel;
+class Footer;
+class Header;
+class MainMenu;
+class SettingsPanel;
+class VolumeSettings;
+
+namespace scenes {
+class GameContext;
+}
+
+namespace scenes::menu {
+
+struct MenuChrome {
+  Header* header = nullptr;
+  Footer* footer = nullptr;
+  ExitPanel* exitPanel = nullptr;
+  SettingsPanel* settingsPanel = nullptr;
+  VolumeSettings* volumeSettings = nullptr;
+};
+
+// The audio manager: channels "BtnClick" (effects) and "BackGround" (music, looping) on the
+// game's mixer, the menu and level music and the eight click sounds.
+Audio_Manager& BuildAudioManager(engine::Engine& e);
+
+// The header and footer are initialised with `menu` here, and the map screen is shown as
+// selected; the menu's screens call the footer's Set...Panel and the header's Show...Btn.
+MenuChrome BuildMenuChrome(engine::Engine& e, GameContext& ctx, engine::GameObject& canvas, MainMenu& menu);
+
+}  // namespace scenes::menu

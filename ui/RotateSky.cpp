@@ -1,0 +1,5 @@
+#include "ui/RotateSky.h"
+
+void RotateSky::Update() {
+  transform().Rotate(engine::Vector3{0, speed * time().deltaTime, 0});
+}
