@@ -9,6 +9,8 @@
 #include "ui/LevelsDisplay.h"
 #include "game/shop/Inventory.h"
 #include "ui/InventoryDisplay.h"
+#include "ui/Footer.h"
+#include "ui/Header.h"
 #include "ui/Audio_Manager.h"
 #include "ui/LoadingScreen.h"
 
@@ -76,21 +78,24 @@ void MainMenu::OpenLevelSelectionPanel() {
   ShowCharacters(false);
   ShowShop(false);
   ShowMap(true);
-  // header: ShowExitBtn; footer: SetLevelsPanel.
+  if (header) header->ShowExitBtn();
+  if (footer) footer->SetLevelsPanel();
 }
 
 void MainMenu::OpenWeaponSelectionPanel() {
   ShowCharacters(false);
   ShowMap(false);
   ShowShop(true);
-  // header: ShowBackToLevelBtn; footer: SetWeaponsPanel.
+  if (header) header->ShowBackToLevelBtn();
+  if (footer) footer->SetWeaponsPanel();
 }
 
 void MainMenu::OpenCharacterSelectionPanel() {
   ShowMap(false);
   ShowShop(false);
   ShowCharacters(true);
-  // header: ShowBackToLevelBtn; footer: SetCharactersPanel.
+  if (header) header->ShowBackToLevelBtn();
+  if (footer) footer->SetCharactersPanel();
 }
 
 void MainMenu::RepeatingLevel() {

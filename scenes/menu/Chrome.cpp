@@ -346,27 +346,24 @@ MenuChrome BuildMenuChrome(engine::Engine& e, GameContext&, GameObject& canvas, 
     });
   }
 
-  // The menu's screens: until the menu opens its own screens through the footer, the map is
-  // the one screen, and the footer and header show which is selected.
-  engine::Ref<Header> h = RefOf(header);
-  engine::Ref<Footer> f = RefOf(footer);
+  // The footer's and the back button's presses open the menu's screens; the menu marks the
+  // footer's selection and the header's buttons as it switches.
+  engine::Ref<MainMenu> m = RefOf(menu);
   Footer::Screens screens;
-  screens.OpenLevelSelectionPanel = [h, f] {
-    if (Footer* x = f.get()) x->SetLevelsPanel();
-    if (Header* x = h.get()) x->ShowExitBtn();
+  screens.OpenLevelSelectionPanel = [m] {
+    if (MainMenu* x = m.get()) x->OpenLevelSelectionPanel();
   };
-  screens.OpenCharacterSelectionPanel = [h, f] {
-    if (Footer* x = f.get()) x->SetCharactersPanel();
-    if (Header* x = h.get()) x->ShowBackToLevelBtn();
+  screens.OpenCharacterSelectionPanel = [m] {
+    if (MainMenu* x = m.get()) x->OpenCharacterSelectionPanel();
   };
-  screens.OpenWeaponSelectionPanel = [h, f] {
-    if (Footer* x = f.get()) x->SetWeaponsPanel();
-    if (Header* x = h.get()) x->ShowBackToLevelBtn();
+  screens.OpenWeaponSelectionPanel = [m] {
+    if (MainMenu* x = m.get()) x->OpenWeaponSelectionPanel();
   };
   backBtn.onClick.AddListener(screens.OpenLevelSelectionPanel);
   header.Initialize(&menu);
   footer.Initialize(&menu, screens);
-  screens.OpenLevelSelectionPanel();
+  footer.SetLevelsPanel();
+  header.ShowExitBtn();
   return out;
 }
 

@@ -10,6 +10,8 @@
 #include "scenes/menu/Shop.h"
 #include "scenes/menu/Showcase.h"
 #include "game/shop/Inventory.h"
+#include "ui/Audio_Manager.h"
+#include "ui/Header.h"
 #include "ui/InventoryDisplay.h"
 #include "ui/MainMenu.h"
 
@@ -58,6 +60,13 @@ void BuildMenuScene(engine::Engine& e, GameContext& ctx) {
   menu::MenuChrome frame = menu::BuildMenuChrome(e, ctx, chrome, menu);
   menu.header = frame.header;
   menu.footer = frame.footer;
+  Header* header = frame.header;
+  inventory.refreshCashText = [header] {
+    if (header) header->SetCashTextValues();
+  };
+  inventory.clickSound = [](ClickType type) {
+    if (Audio_Manager* audio = Audio_Manager::instance.get()) audio->OnClickSound(type);
+  };
 }
 
 }  // namespace scenes

@@ -136,12 +136,16 @@ class GameScreens : public ::testing::Test {
                             << ") drawn outside its rectangle " << r.x << "," << r.y << " " << r.width << "x" << r.height;
     }
     EXPECT_GE(seen, atLeast) << "readable labels on " << png;
-    // A button hanging off the edge is hard to press and looks broken.
+    // A button hanging off the edge is hard to press and looks broken; the level map's
+    // chapters are the exception, on a map that slides to the chapter being played.
     std::vector<ui::Button*> buttons;
     for (ui::Canvas* c : ui->canvasesTopFirst()) Buttons(c->transform(), buttons);
     for (ui::Button* b : buttons) {
       auto* rt = b->gameObject().GetComponent<ui::RectTransform>();
       if (!rt) continue;
+      bool onTheMap = false;
+      for (engine::Transform* t = &b->transform(); t; t = t->parent()) onTheMap = onTheMap || t->name() == "MapContent";
+      if (onTheMap) continue;
       Rect r = rt->screenRect();
       EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= kW && r.y + r.height <= kH)
           << b->gameObject().name << " on " << png << " reaches off the screen: " << r.x << "," << r.y << " "
