@@ -177,18 +177,7 @@ GameObject& BuildShape(engine::Engine& e, const content::Shape& s, Transform* pa
   go.transform().SetLocalPosition(s.position);
   go.transform().SetLocalRotation(Quaternion::Euler(s.rotation));
   go.transform().SetLocalScale(s.size);
-  render::PrimitiveType mesh = render::PrimitiveType::Cube;
-  if (s.shape == "sphere") mesh = render::PrimitiveType::Sphere;
-  if (s.shape == "capsule") mesh = render::PrimitiveType::Capsule;
-  if (s.shape == "cylinder") mesh = render::PrimitiveType::Cylinder;
-  go.AddComponent<render::MeshFilter>(mesh);
-  auto material = std::make_shared<render::Material>(go.name);
-  material->SetColor("_Color", s.color);
-  if (s.glow) {
-    material->EnableKeyword("_EMISSION");
-    material->SetColor("_EmissionColor", s.color);
-  }
-  go.AddComponent<render::MeshRenderer>(material);
+  kit::Paint(go, kit::ShapeMesh(s.shape), s.color, s.glow);
   if (s.collider) {
     if (s.shape == "sphere") go.AddComponent<engine::SphereCollider>();
     else if (s.shape == "box") go.AddComponent<engine::BoxCollider>();

@@ -5,6 +5,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "scenes/GameContext.h"
+#include "scenes/kit/BuildKit.h"
 
 namespace scenes {
 
@@ -15,13 +16,6 @@ engine::Transform* FindBone(engine::Transform& t, const std::string& name) {
   for (int i = 0; i < t.childCount(); ++i)
     if (engine::Transform* found = FindBone(*t.GetChild(i), name)) return found;
   return nullptr;
-}
-
-render::PrimitiveType MeshOf(const std::string& shape) {
-  if (shape == "sphere") return render::PrimitiveType::Sphere;
-  if (shape == "capsule") return render::PrimitiveType::Capsule;
-  if (shape == "cylinder") return render::PrimitiveType::Cylinder;
-  return render::PrimitiveType::Cube;
 }
 
 }  // namespace
@@ -43,14 +37,7 @@ int DressFigure(engine::Engine& e, engine::Transform& root, const std::string& f
     ++added;
     if (s.shape == "none") continue;  // a joint: only a transform to hang parts from
     go.transform().SetLocalScale(s.size);
-    go.AddComponent<render::MeshFilter>(MeshOf(s.shape));
-    auto material = std::make_shared<render::Material>(go.name);
-    material->SetColor("_Color", s.color);
-    if (s.glow) {
-      material->EnableKeyword("_EMISSION");
-      material->SetColor("_EmissionColor", s.color);
-    }
-    go.AddComponent<render::MeshRenderer>(material);
+    kit::Paint(go, kit::ShapeMesh(s.shape), s.color, s.glow);
   }
   return added;
 }

@@ -4,6 +4,9 @@
 
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/anim/Animator.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitive.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -55,6 +58,24 @@ anim::Animator& Animator(GameObject& go, const anim::AnimationLibrary& library, 
   anim::ControllerPtr c = library.controller(controller);
   if (!c) throw std::runtime_error("animator of " + go.name + ": no controller '" + controller + "' in its library");
   return go.AddComponent<anim::Animator>(std::move(c));
+}
+
+render::PrimitiveType ShapeMesh(const std::string& shape) {
+  if (shape == "sphere") return render::PrimitiveType::Sphere;
+  if (shape == "capsule") return render::PrimitiveType::Capsule;
+  if (shape == "cylinder") return render::PrimitiveType::Cylinder;
+  return render::PrimitiveType::Cube;
+}
+
+void Paint(engine::GameObject& go, render::PrimitiveType mesh, engine::Color color, bool glow) {
+  go.AddComponent<render::MeshFilter>(mesh);
+  auto material = std::make_shared<render::Material>(go.name);
+  material->SetColor("_Color", color);
+  if (glow) {
+    material->EnableKeyword("_EMISSION");
+    material->SetColor("_EmissionColor", color);
+  }
+  go.AddComponent<render::MeshRenderer>(material);
 }
 
 }  // namespace scenes::kit

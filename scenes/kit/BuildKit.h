@@ -32,6 +32,12 @@ engine::GameObject& Primitive(engine::Engine& e, const std::string& name, engine
                               render::PrimitiveType type, engine::Vector3 local, engine::Vector3 scale,
                               engine::Color color);
 
+// The mesh a content shape names: "sphere", "capsule", "cylinder"; anything else a cube.
+render::PrimitiveType ShapeMesh(const std::string& shape);
+// Makes `go` visible as `mesh` in a material of `color` (named after the object), glowing in
+// that colour when `glow` is set.
+void Paint(engine::GameObject& go, render::PrimitiveType mesh, engine::Color color, bool glow);
+
 // The size of a panel, a button, its label and a label.
 inline constexpr engine::Vector2 kPanelSize{1920, 1080};
 inline constexpr engine::Vector2 kButtonSize{300, 90};
