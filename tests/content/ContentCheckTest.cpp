@@ -47,7 +47,9 @@ TEST(Content, ShippedContentPasses) {
       EXPECT_FALSE(c.areas[k].look->skyTop == a.look->skyTop) << ToString(a.area) << " shares its sky";
     for (const auto& g : a.ground) EXPECT_TRUE(g.color == *a.look->ground) << ToString(a.area);
     for (const auto& s : a.scenery)
-      if (s.paint >= 0) EXPECT_TRUE(s.color == a.look->palette.at(size_t(s.paint))) << ToString(a.area) << " " << s.name;
+      if (s.paint >= 0) {
+        EXPECT_TRUE(s.color == a.look->palette.at(size_t(s.paint))) << ToString(a.area) << " " << s.name;
+      }
   }
   // One area with the tutorial, several ordinary missions and one bonus mission of each kind.
   const auto& order = c.game.orders.at(0).AllMissionsSet;

@@ -77,9 +77,10 @@ TEST_P(AreaScreenshot, ALevelOfTheAreaIsDrawnWithSkyAboveAndGroundBelow) {
   Rgb top = img.At(160, 0);
   EXPECT_LT(Distance(top, ToRgb(own->look->skyTop)), 60) << "the area's sky at the top";
   for (const auto& a : shipped.areas)
-    if (&a != own && a.look)
+    if (&a != own && a.look) {
       EXPECT_LT(Distance(top, ToRgb(own->look->skyTop)), Distance(top, ToRgb(a.look->skyTop)))
           << "the top looks like " << ToString(a.area) << "'s sky";
+    }
   // The start-up and the menu draw no world: only the level's ground covers the sky's foot.
   render::Environment sky;
   sky.skyTop = own->look->skyTop;

@@ -58,7 +58,12 @@ TEST(DesignerDataInPlay, RewardTablesAndItemCountsComeFromTheContent) {
   c.rewards.levelStartOffer = {{"Test Skin", T::Skin, "Skin6", 6, 0}, {"Test Bow", T::Bow, "Bow4", 4, 0}};
   // One more skin in the catalogue and in the saved data, one bow fewer in both.
   for (auto& [list, items] : c.items.lists) {
-    if (list == ItemLists::Characters) items.push_back({"Test Skin", "Skin6"});
+    if (list == ItemLists::Characters) {
+      content::ItemSpec skin;
+      skin.name = "Test Skin";
+      skin.picture = "Skin6";
+      items.push_back(skin);
+    }
     if (list == ItemLists::Bows) items.pop_back();
   }
   for (auto& [list, count] : c.game.itemLists) count = c.items.Count(list);

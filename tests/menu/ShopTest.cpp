@@ -97,7 +97,9 @@ TEST_P(ShopOfferTest, HighlightedItemOffersItsWayIn) {
   ASSERT_TRUE(h.PressButton(c.button)) << c.button;
   EXPECT_TRUE(Shown(c.shown)) << c.what;
   EXPECT_EQ(TextOf(c.shownLabel), c.labelText) << c.what;
-  if (*c.alsoShown) EXPECT_TRUE(Shown(c.alsoShown)) << c.what;
+  if (*c.alsoShown) {
+    EXPECT_TRUE(Shown(c.alsoShown)) << c.what;
+  }
   EXPECT_FALSE(Shown(c.hidden)) << c.what;
 }
 
@@ -160,7 +162,9 @@ TEST_P(ShopBuyTest, BuyingTakesThePriceOrShowsCoinsShort) {
   EXPECT_EQ(Shown("CashLowBase"), !c.bought);
   // A bought item is owned, not equipped: the equip button is offered.
   EXPECT_EQ(Shown("WeaponBtnEquip"), c.bought);
-  if (c.bought) EXPECT_EQ(TextOf("WeaponBtnEquipLabel"), "EQUIP");
+  if (c.bought) {
+    EXPECT_EQ(TextOf("WeaponBtnEquipLabel"), "EQUIP");
+  }
   EXPECT_EQ(Stored("Bows_Selected", 0), 0);
 }
 

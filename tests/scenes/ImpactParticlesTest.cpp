@@ -36,7 +36,9 @@ TEST_P(ImpactSpray, GoesOffWhereItIsSpawnedAndEndsWithTheEffect) {
   // Gone by the time the effect removes itself: either spent or removed with it.
   engine::Ref<render::ParticleBurst> held(burst);
   h.RunSeconds(1.0);
-  if (render::ParticleBurst* left = held.get()) EXPECT_FALSE(left->Alive());
+  if (render::ParticleBurst* left = held.get()) {
+    EXPECT_FALSE(left->Alive());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Impacts, ImpactSpray,
