@@ -29,44 +29,6 @@ using engine::Vector3;
 
 namespace {
 
-unsigned CompileStage(GLenum type, std::string_view body, std::string_view name) {
-  std::string source = Complete(body, GlslDialect::Desktop330);
-  const char* text = source.c_str();
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &text, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
-    glDeleteShader(s);
-    throw std::runtime_error("the " + std::string(name) + (type == GL_VERTEX_SHADER ? " vertex" : " fragment") +
-                             " shader does not compile: " + log);
-  }
-  return s;
-}
-
-unsigned Link(const ShaderSource& src) {
-  GLuint vs = CompileStage(GL_VERTEX_SHADER, src.vertex, src.name);
-  GLuint fs = CompileStage(GL_FRAGMENT_SHADER, src.fragment, src.name);
-  GLuint p = glCreateProgram();
-  glAttachShader(p, vs);
-  glAttachShader(p, fs);
-  glLinkProgram(p);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetProgramInfoLog(p, sizeof log - 1, nullptr, log);
-    glDeleteProgram(p);
-    throw std::runtime_error("the " + std::string(src.name) + " shader does not link: " + log);
-  }
-  return p;
-}
-
 GLint Uniform(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
 void Set3(unsigned program, const char* name, Vector3 v) { glUniform3f(Uniform(program, name), v.x, v.y, v.z); }
 void Set3(unsigned program, const char* name, Color c) { glUniform3f(Uniform(program, name), c.r, c.g, c.b); }
@@ -104,9 +66,9 @@ constexpr float kMinLinePixels = 1.6f;
 }  // namespace
 
 SceneRenderer::SceneRenderer() {
-  meshProgram_ = Link(MeshShader());
-  colorProgram_ = Link(ColorShader());
-  skyProgram_ = Link(SkyShader());
+  meshProgram_ = LinkProgram(MeshShader());
+  colorProgram_ = LinkProgram(ColorShader());
+  skyProgram_ = LinkProgram(SkyShader());
   glGenVertexArrays(1, &skyVao_);
   glGenBuffers(1, &instanceVbo_);
   glGenVertexArrays(1, &colorVao_);

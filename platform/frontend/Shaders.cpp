@@ -1,5 +1,10 @@
 #include "platform/frontend/Shaders.h"
 
+#include <stdexcept>
+#include <string>
+
+#include "platform/frontend/Gl.h"
+
 namespace frontend {
 
 namespace {
@@ -144,6 +149,50 @@ void main() {
 }
 )";
 
+// The interface: screen-space quads, coloured, drawn through the glyph atlas's coverage.
+constexpr std::string_view kUiVertex = R"(
+in vec2 aPos;
+in vec2 aUv;
+in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr std::string_view kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+  float coverage = texture(uAtlas, vUv).r;
+  fragColor = vec4(vColor.rgb, vColor.a * coverage);
+}
+)";
+
+unsigned CompileStage(GLenum type, std::string_view body, std::string_view name) {
+  std::string source = Complete(body, GlslDialect::Desktop330);
+  const char* text = source.c_str();
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &text, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
+    glDeleteShader(s);
+    throw std::runtime_error("the " + std::string(name) + (type == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+                             " shader does not compile: " + log);
+  }
+  return s;
+}
+
 }  // namespace
 
 const ShaderSource& MeshShader() {
@@ -158,8 +207,13 @@ const ShaderSource& SkyShader() {
   static const ShaderSource s{"sky", kSkyVertex, kSkyFragment};
   return s;
 }
+const ShaderSource& UiShader() {
+  static const ShaderSource s{"user-interface", kUiVertex, kUiFragment};
+  return s;
+}
+
 const std::vector<ShaderSource>& AllShaders() {
-  static const std::vector<ShaderSource> all{MeshShader(), ColorShader(), SkyShader()};
+  static const std::vector<ShaderSource> all{MeshShader(), ColorShader(), SkyShader(), UiShader()};
   return all;
 }
 
@@ -168,6 +222,28 @@ std::string Complete(std::string_view body, GlslDialect dialect) {
                                                        : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
   out += body;
   return out;
+}
+
+unsigned LinkProgram(const ShaderSource& src, std::initializer_list<const char*> attributes) {
+  GLuint vs = CompileStage(GL_VERTEX_SHADER, src.vertex, src.name);
+  GLuint fs = CompileStage(GL_FRAGMENT_SHADER, src.fragment, src.name);
+  GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  GLuint location = 0;
+  for (const char* name : attributes) glBindAttribLocation(p, location++, name);
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(p, sizeof log - 1, nullptr, log);
+    glDeleteProgram(p);
+    throw std::runtime_error("the " + std::string(src.name) + " shader does not link: " + log);
+  }
+  return p;
 }
 
 }  // namespace frontend

@@ -3,6 +3,7 @@
 // share, so a phone's GLES 3 context compiles the same text: only the version line differs (and
 // ES wants default precisions). ForDesktop/ForEs give the complete source.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,9 +21,15 @@ const std::vector<ShaderSource>& AllShaders();
 const ShaderSource& MeshShader();
 const ShaderSource& ColorShader();
 const ShaderSource& SkyShader();
+const ShaderSource& UiShader();
 
 enum class GlslDialect { Desktop330, Es300 };
 // The stage's body with the version line (and precisions) of the dialect in front.
 std::string Complete(std::string_view body, GlslDialect dialect);
+
+// Compiles and links `src` as the desktop dialect with the current GL context, binding the
+// named vertex attributes to locations 0, 1, ... in order (shaders that give no layout
+// locations); throws naming the shader and the driver's log when it does not compile or link.
+unsigned LinkProgram(const ShaderSource& src, std::initializer_list<const char*> attributes = {});
 
 }  // namespace frontend

@@ -1,5 +1,7 @@
 #include "platform/frontend/UiBatch.h"
 
+#include "platform/frontend/Shaders.h"
+
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -22,30 +24,6 @@
 
 namespace frontend {
 
-const char* const kUiVertexShaderBody = R"(
-in vec2 aPos;
-in vec2 aUv;
-in vec4 aColor;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vUv = aUv;
-  vColor = aColor;
-  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-const char* const kUiFragmentShaderBody = R"(
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uAtlas;
-out vec4 fragColor;
-void main() {
-  float coverage = texture(uAtlas, vUv).r;
-  fragColor = vec4(vColor.rgb, vColor.a * coverage);
-}
-)";
 
 namespace {
 
@@ -85,22 +63,6 @@ uint32_t NextCodepoint(std::string_view s, size_t& i) {
   return cp;
 }
 
-GLuint Compile(GLenum kind, const char* body) {
-  std::string src = std::string("#version 330 core\n") + body;
-  const char* p = src.c_str();
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &p, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    glDeleteShader(s);
-    throw std::runtime_error(std::string("the user-interface shader does not compile: ") + log);
-  }
-  return s;
-}
 
 }  // namespace
 
@@ -236,20 +198,7 @@ UiBatch::UiBatch(const std::string& fontFile) : impl_(std::make_unique<Impl>()) 
   m.StartPacking();
   m.vertices.reserve(8192);
 
-  GLuint vs = Compile(GL_VERTEX_SHADER, kUiVertexShaderBody);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, kUiFragmentShaderBody);
-  m.program = glCreateProgram();
-  glAttachShader(m.program, vs);
-  glAttachShader(m.program, fs);
-  glBindAttribLocation(m.program, 0, "aPos");
-  glBindAttribLocation(m.program, 1, "aUv");
-  glBindAttribLocation(m.program, 2, "aColor");
-  glLinkProgram(m.program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(m.program, GL_LINK_STATUS, &ok);
-  if (!ok) throw std::runtime_error("the user-interface shader does not link");
+  m.program = LinkProgram(UiShader(), {"aPos", "aUv", "aColor"});
   m.uScreen = glGetUniformLocation(m.program, "uScreen");
   m.uAtlas = glGetUniformLocation(m.program, "uAtlas");
 

@@ -17,11 +17,6 @@
 
 namespace frontend {
 
-// The body of the user-interface shaders, in the common subset of GLSL 330 and GLSL ES 300;
-// the version line (and, for ES, the precision line) goes in front.
-extern const char* const kUiVertexShaderBody;
-extern const char* const kUiFragmentShaderBody;
-
 struct TextStyle {
   float pixelSize = 14;  // on the screen
   engine::Color color;

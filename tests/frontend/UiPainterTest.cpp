@@ -21,6 +21,7 @@
 #include <string>
 
 #include "platform/frontend/UiBatch.h"
+#include "platform/frontend/Shaders.h"
 #include "platform/frontend/UiPainter.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -391,8 +392,8 @@ TEST(UiShaders, CompileAsGlslEs300AndGlsl330) {
   std::filesystem::create_directories(dir);
   struct Stage {
     const char* ext;
-    const char* body;
-  } stages[] = {{"vert", frontend::kUiVertexShaderBody}, {"frag", frontend::kUiFragmentShaderBody}};
+    std::string_view body;
+  } stages[] = {{"vert", frontend::UiShader().vertex}, {"frag", frontend::UiShader().fragment}};
   for (const Stage& s : stages)
     for (const char* header : {"#version 330 core\n", "#version 300 es\nprecision mediump float;\n"}) {
       std::filesystem::path file = dir / (std::string("ui-") + (header[9] == '3' && header[10] == '0' ? "es" : "core") + "." + s.ext);
