@@ -8,7 +8,7 @@
 #include "scenes/GameContext.h"
 #include "scenes/kit/BuildKit.h"
 #include "ui/InventoryDisplay.h"
-#include "ui/SpecialCharacterRotation.h"
+#include "ui/CharacterRotation.h"
 
 namespace scenes {
 

@@ -21,7 +21,7 @@
 #include "ui/InventoryDisplay.h"
 #include "ui/MainMenu.h"
 #include "ui/RewardsAndIapCallings.h"
-#include "ui/SpecialCharacterRotation.h"
+#include "ui/CharacterRotation.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/SpecialCharacterRotation.h"
+#include "ui/CharacterRotation.h"
 
 #include <algorithm>
 #include <cmath>
