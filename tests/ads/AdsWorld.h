@@ -27,22 +27,16 @@ namespace ads_test {
 
 // Quick networks: loads take 0.1 s, full-screen ads last 2 s, rewards come after 1 s.
 inline sdk::AdNetworksConfig QuickNetworks() {
-  sdk::AdNetworksConfig c;
-  for (const char* f : {"appOpen", "banner", "squareBanner", "interstitial", "splashInterstitial", "rewarded",
-                        "rewardedInterstitial"})
-    c.admob.units[f] = std::string("admob-") + f;
-  for (const char* f : {"appOpen", "banner", "interstitial", "rewarded", "rewardedInterstitial"})
-    c.admob.testUnits[f] = std::string("admob-test-") + f;
-  for (const char* f : {"banner", "squareBanner", "interstitial", "rewarded"}) c.max.units[f] = std::string("max-") + f;
-  c.max.sdkKey = std::string(86, 'k');
-  c.admob.initializeLatencySeconds = c.max.initializeLatencySeconds = 0.1;
   sdk::AdFormatBehaviour quick;
   quick.loadLatencySeconds = 0.1;
   quick.showLatencySeconds = 0.05;
   quick.durationSeconds = 2;
   quick.rewardAfterSeconds = 1;
-  for (auto& [f, unit] : c.admob.units) c.admob.formats[f] = quick;
-  for (auto& [f, unit] : c.max.units) c.max.formats[f] = quick;
+  sdk::AdNetworksConfig c = testing_support::NetworksOf(
+      {"appOpen", "banner", "squareBanner", "interstitial", "splashInterstitial", "rewarded", "rewardedInterstitial"},
+      {"banner", "squareBanner", "interstitial", "rewarded"}, quick);
+  for (const char* f : {"appOpen", "banner", "interstitial", "rewarded", "rewardedInterstitial"})
+    c.admob.testUnits[f] = std::string("admob-test-") + f;
   return c;
 }
 

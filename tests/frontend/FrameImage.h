@@ -6,12 +6,26 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/frontend/GameWindow.h"
 
 namespace frontend_tests {
+
+// A hidden window that draws frames of WxH off screen; the engine's screen is the test's to set
+// (it does not follow the window).
+inline std::unique_ptr<frontend::GameWindow> HiddenWindow(int width, int height) {
+  frontend::WindowOptions o;
+  o.width = width;
+  o.height = height;
+  o.hidden = true;
+  auto window = std::make_unique<frontend::GameWindow>(o);
+  window->followWindowSize = false;
+  return window;
+}
 
 struct Rgb {
   int r = 0, g = 0, b = 0;

@@ -27,12 +27,7 @@ class LevelFrames : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!frontend::DisplayAvailable()) ARCHERY_NO_DISPLAY("no display");
-    frontend::WindowOptions o;
-    o.width = kW;
-    o.height = kH;
-    o.hidden = true;
-    window = std::make_unique<frontend::GameWindow>(o);
-    window->followWindowSize = false;
+    window = HiddenWindow(kW, kH);
     f = std::make_unique<level_tests::LevelFixture>();
     f->h.engine().screen().SetSize(kW, kH);
     f->StartLevel();

@@ -32,20 +32,13 @@ const Color kBackdrop{1, 0, 1, 1};  // a colour none of the screens uses
 constexpr float kUnit = kH / 360.0f;
 
 sdk::AdNetworksConfig Networks() {
-  sdk::AdNetworksConfig c;
-  for (const char* f : {"banner", "interstitial", "rewarded"}) c.admob.units[f] = std::string("admob-") + f;
-  for (const char* f : {"interstitial", "rewarded"}) c.max.units[f] = std::string("max-") + f;
-  c.max.sdkKey = std::string(86, 'k');
-  c.admob.initializeLatencySeconds = c.max.initializeLatencySeconds = 0.1;
   sdk::AdFormatBehaviour b;
   b.loadLatencySeconds = 0.1;
   b.showLatencySeconds = 0.1;
   b.durationSeconds = 10;
   b.rewardAfterSeconds = 5;
   b.closableAfterSeconds = 3;
-  for (auto& [f, u] : c.admob.units) c.admob.formats[f] = b;
-  for (auto& [f, u] : c.max.units) c.max.formats[f] = b;
-  return c;
+  return testing_support::NetworksOf({"banner", "interstitial", "rewarded"}, {"interstitial", "rewarded"}, b);
 }
 
 class Screens : public ::testing::Test {

@@ -41,12 +41,7 @@ class Renderer : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!frontend::DisplayAvailable()) ARCHERY_NO_DISPLAY("no display");
-    frontend::WindowOptions o;
-    o.width = kW;
-    o.height = kH;
-    o.hidden = true;
-    window = std::make_unique<frontend::GameWindow>(o);
-    window->followWindowSize = false;
+    window = HiddenWindow(kW, kH);
     h.engine().screen().SetSize(kW, kH);
     render::RenderSystem::Install(h.engine());
   }

@@ -21,21 +21,15 @@ using testing_support::Harness;
 using testing_support::ServicesFixture;
 
 sdk::AdNetworksConfig Networks() {
-  sdk::AdNetworksConfig c;
-  for (const char* f : {"banner", "squareBanner", "interstitial", "rewarded", "rewardedInterstitial", "appOpen"})
-    c.admob.units[f] = std::string("admob-") + f;
-  for (const char* f : {"banner", "squareBanner", "interstitial", "rewarded"}) c.max.units[f] = std::string("max-") + f;
-  c.max.sdkKey = std::string(86, 'k');
-  c.admob.initializeLatencySeconds = c.max.initializeLatencySeconds = 0.1;
   sdk::AdFormatBehaviour b;
   b.loadLatencySeconds = 0.1;
   b.showLatencySeconds = 0.1;
   b.durationSeconds = 10;
   b.rewardAfterSeconds = 6;
   b.closableAfterSeconds = 3;
-  for (auto& [f, unit] : c.admob.units) c.admob.formats[f] = b;
-  for (auto& [f, unit] : c.max.units) c.max.formats[f] = b;
-  return c;
+  return testing_support::NetworksOf(
+      {"banner", "squareBanner", "interstitial", "rewarded", "rewardedInterstitial", "appOpen"},
+      {"banner", "squareBanner", "interstitial", "rewarded"}, b);
 }
 
 // Counts what a full-screen ad raised, on either network.

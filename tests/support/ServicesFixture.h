@@ -3,6 +3,7 @@
 // preferences, provided to its engine, advanced by its frames. The event log stays in memory.
 // Destroy it before the harness (declare it after).
 
+#include <initializer_list>
 #include <memory>
 
 #include "platform/sdk/AdNetworks.h"
@@ -24,6 +25,11 @@ class ServicesFixture {
   std::unique_ptr<sdk::Services> services_;
   sdk::ServicesSystem* system_;
 };
+
+// Simulated networks with a unit ("admob-<format>", "max-<format>") for each format named, every
+// format behaving as `each`, both networks starting in 0.1 s, MAX with a well-formed key.
+sdk::AdNetworksConfig NetworksOf(std::initializer_list<const char*> admob, std::initializer_list<const char*> max,
+                                 const sdk::AdFormatBehaviour& each);
 
 // Both simulated ad networks on the services of a fixture, provided to the harness's engine and
 // wired as the game host wires them: a full-screen ad pauses the engine until it closes.
