@@ -74,6 +74,10 @@ void InventoryDisplay::SetBowAndArrowForNewCharacter() {
 }
 
 void InventoryDisplay::Show() {
+  // Opening the panel wakes what sits on it (the screen's switch opens the showcase too): the
+  // inner call finds the showcase already opening and leaves the rest to this one.
+  if (opening_) return;
+  opening_ = true;
   SetActive(panel, true);
   SetActive(skinCamera, true);
   SetActive(characterParentObject, true);
@@ -86,6 +90,7 @@ void InventoryDisplay::Show() {
     SelectBowById(RetriveSelectedDataOf(ItemLists::Bows));
     SelectSkinById(RetriveSelectedDataOf(ItemLists::Characters));
   }
+  opening_ = false;
 }
 
 void InventoryDisplay::Hide() {

@@ -58,4 +58,5 @@ class InventoryDisplay final : public engine::Component {
   // An index outside `list` would leave the showcase empty: the first item stands in, with a
   // warning naming the list.
   int Checked(int Index, size_t count, const char* list) const;
+  bool opening_ = false;
 };

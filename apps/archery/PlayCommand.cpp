@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "apps/archery/Commands.h"
 #include "core/Enums.h"
@@ -17,6 +19,7 @@
 #include "platform/frontend/GameWindow.h"
 #include "platform/frontend/WindowParts.h"
 #include "platform/frontend/WindowSystem.h"
+#include "platform/ui/UISystem.h"
 #include "scenes/GameContext.h"
 #include "scenes/GameHost.h"
 
@@ -37,7 +40,23 @@ struct PlayArgs {
   std::string size = "1280x720";
   bool fps = false;
   bool noVsync = false;
+  std::vector<std::string> presses;  // NAME@S: press that button at game time S
 };
+
+// A button pressed at a moment of game time, as a person's tap on it would.
+struct TimedPress {
+  std::string button;
+  double at = 0;
+  bool done = false;
+};
+
+// "NAME@S" with a button's object name and a time in seconds, else a usage error.
+TimedPress ParsePress(const std::string& text) {
+  size_t at = text.rfind('@');
+  if (at == std::string::npos || at == 0 || at + 1 == text.size())
+    throw UsageError("--press must read NAME@S (a button's name and the game time to press it), not '" + text + "'");
+  return {text.substr(0, at), ParseSeconds("--press", text.substr(at + 1))};
+}
 
 // "WxH" with both sides from 16 to 8192 pixels, else a usage error naming the option.
 void ParseSize(const std::string& text, int& width, int& height) {
@@ -68,6 +87,9 @@ void AddPlayCommand(CLI::App& app, Options& options) {
       ->type_name("FILE");
   play->add_option("--at", args->at, "With --screenshot: the game time of the frame, in seconds")->type_name("S");
   play->add_option("--size", args->size, "With --screenshot: the picture's size")->type_name("WxH")->capture_default_str();
+  play->add_option("--press", args->presses,
+                   "Press the button named NAME at game time S, as a tap would (repeatable; with the window)")
+      ->type_name("NAME@S");
   play->add_flag("--fps", args->fps, "Show the frame time on screen, in milliseconds");
   play->add_flag("--no-vsync", args->noVsync, "Draw as fast as possible instead of at the display's rate");
   play->add_option("--seconds", args->seconds,
@@ -88,6 +110,10 @@ void AddPlayCommand(CLI::App& app, Options& options) {
     if (args->screenshot.empty() != args->at.empty())
       throw UsageError("--screenshot FILE and --at S go together: the frame at game time S is written to FILE");
     if (!args->mission.empty() && !args->watch) throw UsageError("--mission is for --watch (the bot plays that mission)");
+    std::vector<TimedPress> presses;
+    for (const std::string& p : args->presses) presses.push_back(ParsePress(p));
+    if (!presses.empty() && (!windowed || args->watch))
+      throw UsageError("--press is for the window the player drives; leave out --headless, --demo-levels and --watch");
     frontend::Screenshot shot;
     if (!args->screenshot.empty()) {
       shot.file = args->screenshot;
@@ -221,9 +247,26 @@ void AddPlayCommand(CLI::App& app, Options& options) {
       game.Boot();
       // A person plays until the window closes or the game quits; a screenshot run until its frame.
       double limit = seconds > 0 ? seconds : 1e300;
-      while (engine.time().unscaledTime < limit && !engine.quitRequested() && !game.device().quitRequested())
+      while (engine.time().unscaledTime < limit && !engine.quitRequested() && !game.device().quitRequested()) {
         engine.RunFrame();
+        for (TimedPress& p : presses) {
+          if (p.done || engine.time().time < p.at) continue;
+          p.done = true;
+          auto* ui = engine.GetSystem<ui::UISystem>();
+          if (!ui || !ui->PressButton(p.button)) {
+            std::fprintf(stderr, "archery play: --press %s@%g: no button '%s' that can be pressed at %.2f s\n",
+                         p.button.c_str(), p.at, p.button.c_str(), engine.time().time);
+            options.exitCode = kExitFailure;
+            engine.Quit();
+          }
+        }
+      }
       engine.Quit();
+      if (options.exitCode == kExitFailure) {
+        parts.reset();
+        window.reset();
+        return;
+      }
       finish();
       parts.reset();
       window.reset();

@@ -1,6 +1,7 @@
 #include "game/player/PlayerItemSelector.h"
 
 #include "core/ItemLists.h"
+#include "core/StoredKeys.h"
 #include "game/flow/GameDataScriptable.h"
 #include "game/flow/GameManager.h"
 #include "game/player/AimControllerManager.h"
@@ -41,7 +42,15 @@ void PlayerItemSelector::Awake() {
   }
 }
 
+// An item on trial from the shop (a rewarded video lent it) is played instead of the equipped
+// one until the menu next loads its shop, which ends the trial.
 int PlayerItemSelector::RetriveSelectedDataOf(std::string_view nameOf) const {
+  if (!gameDataScriptable) return 0;
+  storage::SettingsStore& store = gameDataScriptable->store();
+  if (store.GetInt(StoredKeys::ActiveTryGive, 0) != 0) {
+    int tried = store.GetInt(StoredKeys::ListActiveTryGive(nameOf), 0);
+    if (tried != 0) return tried;
+  }
   return gameDataScriptable->GetSelectedItemDataOf(nameOf);
 }
 

@@ -405,14 +405,27 @@ void Inventory::OnRewardItemSkin_GiveReward() {
   ChangeItemSkins(*b);
 }
 
-void Inventory::OnTryItemSkin() { Click(ClickType::ShopBuy_Video); }
+// A trial is paid for with a rewarded video: only an earned reward lends the item.
+void Inventory::OnTryItemSkin() {
+  Click(ClickType::ShopBuy_Video);
+  BtnShopDataSet* b = Current().SelectedShopBtns.get();
+  if (!b || !b->IsLocked) return;
+  LevelAds::ShowRewardedVideo("Shop Item On Try : " + Current().nameOfItem + " " + std::to_string(b->BtnId),
+                              [self = engine::Ref<Inventory>(this)] {
+                                if (Inventory* inv = self.get()) inv->OnTryItemSkin_GiveReward();
+                              });
+}
 
+// Records the trial of the highlighted item and starts the next level with it: the level's
+// equipment reads the trial before the stored selection, and the menu's next loading shows
+// the tried item once more and ends the trial. No interstitial follows the video just watched.
 void Inventory::OnTryItemSkin_GiveReward() {
   BtnShopDataSet* b = Current().SelectedShopBtns.get();
   if (!b || !gameDataScriptable) return;
   storage::SettingsStore& store = gameDataScriptable->store();
   store.SetInt(StoredKeys::ActiveTryGive, 1);
   store.SetInt(StoredKeys::ListActiveTryGive(Current().nameOfItem), b->BtnId);
+  if (startGame) startGame(false);
 }
 
 void Inventory::UpdateItemStats(ShopItemTypes type, const InventoryItemInfoSO& info) {

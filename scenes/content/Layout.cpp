@@ -56,8 +56,8 @@ const GameLayout kGameLayouts[] = {
     "characterStat1", "characterStat2", "CharacterBtnBuy", "CharacterBtnBuyText", "CharacterBtnEquip",
     "CharacterBtnRewardRewardUnlock", "CharacterBtnRewardTextRewardUnlock", "CharacterBtnRewardTry",
     "CharacterBtnRewardRewardUnlockOnly", "CharacterBtnRewardTextRewardUnlockOnly",
-    "CharacterBtnLevelUnlockOnly", "PlayTextImage", "HandObject", "CashLowText", "CashLowCloseBtn",
-    "newSkinAlert", "newSkinAlertForNewFooter", "newWeaponAlert", "newWeaponAlertForNewFooter"}},
+    "CharacterBtnLevelUnlockOnly", "PlayTextImage", "HandObject", "ShopWeaponsBtn", "MiniHeaderObject", "CashLowText",
+    "CashLowCloseBtn"}},
     {"menu-chrome.json", "the main menu's header, footer and panels", {
     "Header", "CashIcon", "CashValueDisplay", "ExitBtn", "BackToLevelBtn", "SettingsBtn", "Footer", "FooterOld",
     "FooterNew", "LeftLockedBtn", "CharacterBtn", "PlayBtn", "WeaponBtn", "RightLockedBtn", "CharacterBtn_New",

@@ -1,5 +1,6 @@
 #include "scenes/menu/MenuScene.h"
 
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIFactory.h"
 #include "scenes/GameContext.h"
@@ -11,9 +12,12 @@
 #include "scenes/menu/Showcase.h"
 #include "game/shop/Inventory.h"
 #include "ui/Audio_Manager.h"
+#include "ui/Footer.h"
 #include "ui/Header.h"
 #include "ui/InventoryDisplay.h"
+#include "ui/LevelsDisplay.h"
 #include "ui/MainMenu.h"
+#include "ui/MainMenuHandler.h"
 
 namespace scenes {
 
@@ -36,14 +40,20 @@ void BuildMenuScene(engine::Engine& e, GameContext& ctx) {
   // The shop's two screens, the character screen with its models, and the free gifts on the
   // map's screen. The character screen's shop list opens and closes with the showcase's panel;
   // the shop shows the item it highlights on the showcase, and the showcase opening switches
-  // the shop to skins.
+  // the shop to skins. The weapon screen shows the showcase's weapon stage through its camera.
   Inventory& inventory = menu::BuildShop(e, screens, ctx.gameData, ctx.content.items, &menu);
   menu.inventory = &inventory;
-  InventoryDisplay* display = BuildShowcase(e, ctx, screens, &menu).display;
+  Showcase showcase = BuildShowcase(e, ctx, screens, &menu);
+  InventoryDisplay* display = showcase.display;
   menu.inventoryDisplay = display;
+  inventory.shopCamera = showcase.shopCamera;
+  inventory.shopObjects = showcase.shopObjects;
+  inventory.ShopUiRefrence.BowShowObjectsBase = showcase.bowShowObjectsBase;
+  inventory.ShopUiRefrence.ArrowsShowObjectsBase = showcase.arrowsShowObjectsBase;
   if (display) {
+    GameObject* panel = display->panel.get();
     if (engine::Transform* list = screens.transform().Find(menu::kCharacterShopPanel)) {
-      if (GameObject* panel = display->panel.get()) list->SetParent(&panel->transform(), false);
+      if (panel) list->SetParent(&panel->transform(), false);
       list->gameObject().SetActive(true);
     }
     display->updateShopItemData = [&inventory](bool isCharacter) { inventory.UpdateShopItemData(isCharacter); };
@@ -52,8 +62,34 @@ void BuildMenuScene(engine::Engine& e, GameContext& ctx) {
       else if (type == ShopItemTypes::Bow) display->SelectBowById(id);
       else display->SelectArrowById(id);
     };
+    // The character screen's switch to the weapon shop: enabled with the screen, it puts the
+    // character's camera in use; its button hands over to the shop's camera and models, and the
+    // menu then opens the weapon screen so the footer and header follow.
+    if (panel) {
+      auto& handler = panel->AddComponent<MainMenuHandler>();
+      handler.inventory = &inventory;
+      handler.SkinCamera = display->skinCamera;
+      handler.ShopCamera = showcase.shopCamera;
+      handler.ShopObjcets = showcase.shopObjects;
+      handler.mainMenu = &menu;
+      handler.playerItemSelector = display;
+      if (engine::Transform* hint = panel->transform().FindDeep(menu::kMiniHeaderObject))
+        handler.MiniHeaderObject = &hint->gameObject();
+      if (engine::Transform* t = panel->transform().FindDeep(menu::kShopWeaponsBtn)) {
+        if (auto* b = t->gameObject().GetComponent<ui::Button>()) {
+          engine::Ref<MainMenuHandler> h = &handler;
+          engine::Ref<MainMenu> m = &menu;
+          b->onClick.AddListener([h, m] {
+            if (MainMenuHandler* x = h.get()) x->OnShopBtn();
+            if (MainMenu* x = m.get()) x->OpenWeaponSelectionPanel();
+          });
+        }
+      }
+    }
   }
-  BuildFreeRewards(e, ctx, screens, screens);
+  GameObject* mapPanel = menu.levelsDisplay ? menu.levelsDisplay->panel.get() : nullptr;
+  GameObject& mainScreen = mapPanel ? *mapPanel : screens;
+  BuildFreeRewards(e, ctx, mainScreen, mainScreen);
 
   // The menu's music and clicks, and the header, footer and panels over the screens.
   menu::BuildAudioManager(e);
@@ -64,6 +100,15 @@ void BuildMenuScene(engine::Engine& e, GameContext& ctx) {
   inventory.refreshCashText = [header] {
     if (header) header->SetCashTextValues();
   };
+  // The shop's new-item badges are the footer's, on both of its layouts: the shop shows them
+  // for an affordable item, opening the matching screen clears them.
+  if (Footer* footer = frame.footer) {
+    ShopUiRefrences& u = inventory.ShopUiRefrence;
+    u.newSkinAlert = footer->characterAlert;
+    u.newSkinAlertForNewFooter = footer->characterAlert_New;
+    u.newWeaponAlert = footer->weaponAlert;
+    u.newWeaponAlertForNewFooter = footer->weaponAlert_New;
+  }
   inventory.clickSound = [](ClickType type) {
     if (Audio_Manager* audio = Audio_Manager::instance.get()) audio->OnClickSound(type);
   };

@@ -15,6 +15,8 @@
 #include "scenes/content/Content.h"
 #include "scenes/content/Layout.h"
 #include "scenes/kit/BuildKit.h"
+#include "ui/Audio_OnClick.h"
+#include "ui/IdleFloat.h"
 #include "ui/MainMenu.h"
 
 namespace scenes::menu {
@@ -46,7 +48,6 @@ ui::Text& LabelOf(ui::Button& b) {
 
 constexpr engine::Color kBarBack{0.1f, 0.1f, 0.15f, 0.8f};
 constexpr engine::Color kBarFill{0.35f, 0.85f, 0.35f, 1};
-constexpr engine::Color kBadge{0.9f, 0.15f, 0.15f, 1};
 
 // Three stat bars under `parent`, each a dark back with a filled bar over it.
 std::vector<engine::Ref<ui::Image>> StatBars(engine::Engine& e, GameObject& parent, const std::string& stem) {
@@ -143,9 +144,17 @@ void ActionButtons(engine::Engine& e, GameObject& screen, const std::string& p, 
     b.gameObject().SetActive(false);
     btns.emplace_back(&b);
     if (!texts) return;
-    // The value the shop writes (a price, an ad count) sits in its own label on the button.
-    if (valueName) texts->emplace_back(&Label(e, p + valueName, b.gameObject()));
-    else texts->emplace_back(&LabelOf(b));
+    // The value the shop writes (a price, an ad count) sits in its own label on the button,
+    // under the button's word.
+    if (valueName) {
+      if (auto* word = LabelOf(b).GetComponent<ui::RectTransform>()) {
+        word->SetAnchoredPosition({0, 18});
+        word->SetSizeDelta({word->sizeDelta().x, 44});
+      }
+      texts->emplace_back(&Label(e, p + valueName, b.gameObject()));
+    } else {
+      texts->emplace_back(&LabelOf(b));
+    }
   };
   add("BtnBuy", u.BtnBuy, &u.BtnBuyText, "BtnBuyText");
   add("BtnEquip", u.BtnEquip, &u.BtnEquipText, nullptr);
@@ -171,7 +180,9 @@ Inventory& BuildShop(engine::Engine& e, GameObject& canvas, GameDataScriptable& 
   ShopUiRefrences& u = inv.ShopUiRefrence;
 
   // The weapon screen.
-  GameObject& weapons = kit::Panel(e, "WeaponShopPanel", canvas, false, {0.08f, 0.1f, 0.16f, 0.92f});
+  // See-through: the weapon stage's models show in its right half.
+  GameObject& weapons = kit::Panel(e, "WeaponShopPanel", canvas, false, {0.08f, 0.1f, 0.16f, 0.3f});
+  if (auto* back = weapons.GetComponent<ui::Image>()) back->raycastTarget = false;
   inv.panel = &weapons;
   kit::Label(e, "WeaponShopTitle", weapons, Placed(e, "WeaponShopTitle").position, Placed(e, "WeaponShopTitle").label);
   u.BowPanalButton = &Button(e, "BowPanalButton", weapons);
@@ -199,7 +210,12 @@ Inventory& BuildShop(engine::Engine& e, GameObject& canvas, GameDataScriptable& 
   u.PlayTextImage.emplace_back(&play.gameObject());
   ui::Text& hand = Label(e, "HandObject", chars);
   hand.gameObject().SetActive(false);
+  // The pointing hand bobs beside the play label.
+  hand.gameObject().AddComponent<IdleFloat>().rect = hand.GetComponent<ui::RectTransform>();
   u.HandObject.emplace_back(&hand.gameObject());
+  // The way from the character to the weapon shop, with a hint that goes once it is taken.
+  Button(e, kShopWeaponsBtn, chars).gameObject().AddComponent<Audio_OnClick>().ClickSoundTypeIs = ClickType::ShopPanalChanger;
+  Label(e, kMiniHeaderObject, chars);
 
   // The three lists, one button per catalogue item.
   struct ListSpec {
@@ -212,7 +228,7 @@ Inventory& BuildShop(engine::Engine& e, GameObject& canvas, GameDataScriptable& 
     engine::Vector2 cell;
   };
   const ListSpec lists[] = {
-      {ShopItemTypes::Skin, ItemLists::Characters, "SkinScroller", "SkinBtn", &chars, true, {260, 320}},
+      {ShopItemTypes::Skin, ItemLists::Characters, "SkinScroller", "SkinBtn", &chars, true, {220, 160}},
       {ShopItemTypes::Bow, ItemLists::Bows, "BowScroller", "BowBtn", &bowPanal, false, {320, 150}},
       {ShopItemTypes::Arrow, ItemLists::Arrows, "ArrowScroller", "ArrowBtn", &arrowPanal, false, {320, 150}},
   };
@@ -227,12 +243,6 @@ Inventory& BuildShop(engine::Engine& e, GameObject& canvas, GameDataScriptable& 
       cat.ShopBtns.emplace_back(&ItemButton(e, scroll, l.type, l.stem, j, (*specs)[size_t(j)], l.cell, inv));
   }
 
-  // Where the showcase puts the highlighted bow and arrow.
-  u.BowShowObjectsBase = &kit::Node(e, "BowShowObjectsBase", nullptr);
-  u.ArrowsShowObjectsBase = &kit::Node(e, "ArrowsShowObjectsBase", nullptr);
-  u.BowShowObjectsBase->SetActive(false);
-  u.ArrowsShowObjectsBase->SetActive(false);
-
   // The coins-short panel with its close button.
   GameObject& low = kit::Panel(e, "CashLowBase", canvas, false);
   u.CashLowBase = &low;
@@ -242,13 +252,6 @@ Inventory& BuildShop(engine::Engine& e, GameObject& canvas, GameDataScriptable& 
     if (GameObject* g = l.get()) g->SetActive(false);
   });
 
-  // The new-item badges, hidden until an item is affordable.
-  for (auto [name, ref] : {std::pair{"newSkinAlert", &u.newSkinAlert}, {"newSkinAlertForNewFooter", &u.newSkinAlertForNewFooter},
-                           {"newWeaponAlert", &u.newWeaponAlert}, {"newWeaponAlertForNewFooter", &u.newWeaponAlertForNewFooter}}) {
-    ui::Image& badge = Image(e, name, canvas, kBadge);
-    badge.gameObject().SetActive(false);
-    *ref = &badge.gameObject();
-  }
   e.EndConstruction();
   return inv;
 }

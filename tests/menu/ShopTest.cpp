@@ -9,6 +9,10 @@
 #include "core/Enums.h"
 #include "game/flow/GameDataScriptable.h"
 #include "game/shop/Inventory.h"
+#include "platform/anim/Animator.h"
+#include "game/player/PlayerAnimatorEventsHandler.h"
+#include "game/player/PlayerItemSelector.h"
+#include "ui/Footer.h"
 #include "ui/MainMenu.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -289,7 +293,8 @@ TEST_F(ShopTest, InertButtonDoesNothing) {
   EXPECT_FALSE(inert.IsSelected);
 }
 
-// The badge shows when the first locked coin-or-ads item of a list is affordable.
+// The badge shows when the first locked coin-or-ads item of a list is affordable. The shop's
+// badges are the footer's, on both of its layouts.
 struct BadgeCase {
   int coins;
   bool skin, weapon;
@@ -301,17 +306,111 @@ TEST_P(ShopBadgeTest, BadgesShowAffordableItems) {
   Menu();
   h.data().SubGoldValue(h.data().GetGoldValue());
   h.data().AddGoldValue(c.coins);
-  Reload();
-  EXPECT_EQ(Shown("newSkinAlert"), c.skin);
-  EXPECT_EQ(Shown("newSkinAlertForNewFooter"), c.skin);
-  EXPECT_EQ(Shown("newWeaponAlert"), c.weapon);
-  EXPECT_EQ(Shown("newWeaponAlertForNewFooter"), c.weapon);
+  Inventory& inv = Reload();
+  Footer* footer = h.engine().FindObjectOfType<Footer>(true);
+  ASSERT_NE(footer, nullptr);
+  const ShopUiRefrences& u = inv.ShopUiRefrence;
+  EXPECT_EQ(u.newSkinAlert.get(), footer->characterAlert.get());
+  EXPECT_EQ(u.newSkinAlertForNewFooter.get(), footer->characterAlert_New.get());
+  EXPECT_EQ(u.newWeaponAlert.get(), footer->weaponAlert.get());
+  EXPECT_EQ(u.newWeaponAlertForNewFooter.get(), footer->weaponAlert_New.get());
+  for (const auto* badge : {&u.newSkinAlert, &u.newSkinAlertForNewFooter}) {
+    ASSERT_TRUE(badge->get());
+    EXPECT_EQ(badge->get()->activeSelf(), c.skin) << badge->get()->name;
+  }
+  for (const auto* badge : {&u.newWeaponAlert, &u.newWeaponAlertForNewFooter}) {
+    ASSERT_TRUE(badge->get());
+    EXPECT_EQ(badge->get()->activeSelf(), c.weapon) << badge->get()->name;
+  }
+  // The classic footer is the one in sight: its badge is what the player sees.
+  EXPECT_EQ(Shown("characterAlert"), c.skin);
+  EXPECT_EQ(Shown("weaponAlert"), c.weapon);
 }
 
 // Ranger costs 500, the Hunter Bow 400, the Fire Arrow 300.
 INSTANTIATE_TEST_SUITE_P(Coins, ShopBadgeTest,
                          ::testing::Values(BadgeCase{0, false, false}, BadgeCase{299, false, false},
                                            BadgeCase{300, false, true}, BadgeCase{500, true, true}));
+
+// Opening a screen clears its own badge on both footers, and only its own; the badges are
+// back at the next visit of the menu while the item is still affordable.
+TEST_F(ShopTest, OpeningAScreenClearsItsBadgeUntilTheNextVisit) {
+  Menu();
+  h.data().AddGoldValue(1000);
+  Inventory& inv = Reload();
+  MainMenu* menu = h.engine().FindObjectOfType<MainMenu>();
+  ASSERT_NE(menu, nullptr);
+  const ShopUiRefrences& u = inv.ShopUiRefrence;
+  auto on = [](const engine::Ref<engine::GameObject>& r) { return r.get() && r.get()->activeSelf(); };
+  ASSERT_TRUE(on(u.newSkinAlert) && on(u.newWeaponAlert));
+  menu->OpenWeaponSelectionPanel();
+  EXPECT_FALSE(on(u.newWeaponAlert));
+  EXPECT_FALSE(on(u.newWeaponAlertForNewFooter));
+  EXPECT_TRUE(on(u.newSkinAlert));
+  EXPECT_TRUE(on(u.newSkinAlertForNewFooter));
+  menu->OpenLevelSelectionPanel();
+  EXPECT_FALSE(on(u.newWeaponAlert)) << "back on the map the weapon badge stays cleared";
+  menu->OpenCharacterSelectionPanel();
+  EXPECT_FALSE(on(u.newSkinAlert));
+  EXPECT_FALSE(on(u.newSkinAlertForNewFooter));
+  Inventory& again = Reload();
+  EXPECT_TRUE(on(again.ShopUiRefrence.newSkinAlert));
+  EXPECT_TRUE(on(again.ShopUiRefrence.newWeaponAlert));
+}
+
+// The try button of a coins-and-try item asks for a rewarded video; only an earned reward
+// records the trial, and it starts the level with the tried item at once.
+TEST_F(ShopTest, TryAskedForAVideoGivesNothingWhenItIsClosedEarly) {
+  Inventory& inv = Menu();
+  OpenCharacters(inv);
+  ASSERT_TRUE(h.PressButton("SkinBtn2"));  // Scout: coins, or a try
+  ASSERT_TRUE(h.PressButton("CharacterBtnRewardTry"));
+  ASSERT_EQ(desk.pending.size(), 1u);
+  EXPECT_EQ(desk.pending[0].text, "Shop Item On Try : Characters 2");
+  EXPECT_EQ(Stored("#_Active_Try_Give_"), 0) << "recorded before the video";
+  ASSERT_TRUE(desk.CloseRewarded());
+  h.RunSeconds(3);
+  EXPECT_EQ(Stored("#_Active_Try_Give_"), 0);
+  EXPECT_EQ(Stored("Characters#_Active_Try_Give_", 0), 0);
+  EXPECT_EQ(h.engine().GetActiveScene().buildIndex, int(SceneNames::MainMenu));
+}
+
+TEST_F(ShopTest, AnEarnedTryPlaysTheNextLevelWithTheItemThenTheMenuEndsTheTrial) {
+  Inventory& inv = Menu();
+  OpenCharacters(inv);
+  ASSERT_TRUE(h.PressButton("SkinBtn2"));
+  ASSERT_TRUE(h.PressButton("CharacterBtnRewardTry"));
+  ASSERT_TRUE(desk.EarnReward());
+  EXPECT_EQ(Stored("#_Active_Try_Give_"), 1);
+  EXPECT_EQ(Stored("Characters#_Active_Try_Give_"), 2);
+  EXPECT_EQ(Stored("Characters2", 0), 0) << "a trial is not a purchase";
+  EXPECT_TRUE(desk.interstitials.empty()) << "no interstitial right after the video";
+  PlayerItemSelector* selector = nullptr;
+  ASSERT_TRUE(h.RunUntil([&] {
+    selector = h.engine().FindObjectOfType<PlayerItemSelector>();
+    return selector && selector->SelectedCharacter() && selector->SelectedCharacter()->gameObject().activeInHierarchy();
+  }, 30)) << "the level never started";
+  EXPECT_EQ(selector->SelectedCharacterIndex, 2);
+  EXPECT_EQ(selector->SelectedBowIndex, 0) << "only the tried list is lent";
+  EXPECT_EQ(Stored("Characters_Selected", 0), 0);
+  // Back in the menu the tried skin shows once more, still to buy, and the trial is over.
+  Inventory& back = Reload();
+  const ShopItemsSettings& skins = back.ShopItemData.ShopItemsDatas[0];
+  EXPECT_TRUE(skins.IsInHasActiveTry);
+  EXPECT_EQ(skins.SelectedSkinInUseIndex, 2);
+  EXPECT_TRUE(skins.ShopBtns[2]->IsLocked);
+  EXPECT_EQ(Stored("#_Active_Try_Give_"), 0);
+  EXPECT_EQ(Stored("Characters#_Active_Try_Give_"), 0);
+  EXPECT_EQ(Stored("Characters_Selected", 0), 0);
+  MainMenu* menu = h.engine().FindObjectOfType<MainMenu>();
+  ASSERT_NE(menu, nullptr);
+  menu->StartGame(false);
+  ASSERT_TRUE(h.RunUntil([&] {
+    selector = h.engine().FindObjectOfType<PlayerItemSelector>();
+    return selector && selector->SelectedCharacter() && selector->SelectedCharacter()->gameObject().activeInHierarchy();
+  }, 30));
+  EXPECT_EQ(selector->SelectedCharacterIndex, 0) << "the next level is played with the equipped skin";
+}
 
 TEST_F(ShopTest, OfflineAtStartLeavesAdButtonsUnpressable) {
   h.device().SetReachability(device::NetworkReachability::NotReachable);
@@ -353,7 +452,7 @@ TEST_F(ShopTest, ItemButtonsShowLockAndHighlight) {
   EXPECT_EQ(ranger.BtnBaseImage->color, ranger.SelectedColor);
 }
 
-// Opening a list scrolls it to the item in use: a skin tile is 280 wide, a weapon row 170 high.
+// Opening a list scrolls it to the item in use: a skin tile is 240 wide, a weapon row 170 high.
 struct SnapCase {
   const char* list;
   int id;
@@ -379,8 +478,8 @@ TEST_P(ShopSnapTest, ListScrollsToTheItemInUse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, ShopSnapTest,
-                         ::testing::Values(SnapCase{"Characters", 5, true, "SkinScrollerContent", -1400, 0},
-                                           SnapCase{"Characters", 2, true, "SkinScrollerContent", -560, 0},
+                         ::testing::Values(SnapCase{"Characters", 5, true, "SkinScrollerContent", -1200, 0},
+                                           SnapCase{"Characters", 2, true, "SkinScrollerContent", -480, 0},
                                            SnapCase{"Bows", 4, false, "BowScrollerContent", 0, 340},
                                            SnapCase{"Bows", 1, false, "BowScrollerContent", 0, 0}));
 

@@ -22,6 +22,11 @@
 #include "ui/MainMenu.h"
 #include "ui/RewardsAndIapCallings.h"
 #include "ui/CharacterRotation.h"
+#include "ui/MainMenuHandler.h"
+#include "ui/StarParticles.h"
+#include "game/shop/Inventory.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
 
 namespace {
 
@@ -204,6 +209,206 @@ TEST_F(Menu, ADragAcrossTheOpenCharacterScreenTurnsTheCharacter) {
   EXPECT_GT(turn->currentVelocity, 0.0f) << "a drag to the left turns the character the other way";
   EXPECT_LT(std::fabs(engine::Quaternion::Dot(before, characters->transform().rotation())), 0.9999f);
 }
+
+// --- the screens' cameras and the switch between them -------------------------------------
+
+// The camera the window draws with: the active one drawn last.
+render::Camera* DrawnCamera(engine::Engine& e) {
+  render::Camera* best = nullptr;
+  for (render::Camera* c : e.GetSystem<render::RenderSystem>()->cameras())
+    if (c->isActiveAndEnabled() && (!best || c->depth > best->depth)) best = c;
+  return best;
+}
+
+// Where `go` appears through `camera`: x and y in 0..1 across the screen, z its distance.
+engine::Vector3 Seen(render::Camera& camera, GameObject& go) {
+  return camera.WorldToViewportPoint(go.transform().position());
+}
+
+class MenuScreens : public Menu {
+ protected:
+  MainMenu& Main() {
+    MainMenu* m = h.engine().FindObjectOfType<MainMenu>();
+    EXPECT_NE(m, nullptr);
+    return *m;
+  }
+  Inventory& Shop() { return *h.engine().FindObjectOfType<Inventory>(true); }
+  MainMenuHandler* Handler() { return h.engine().FindObjectOfType<MainMenuHandler>(true); }
+  bool On(const engine::Ref<GameObject>& r) { return r.get() && r.get()->activeInHierarchy(); }
+};
+
+// The weapon screen draws its models through the shop's camera, in the screen's right half
+// where its list leaves room; each tab shows its own model, the highlighted one.
+TEST_F(MenuScreens, TheWeaponScreenShowsTheHighlightedBowOrArrowThroughTheShopCamera) {
+  Reopen(0, 2, 1);
+  Main().OpenWeaponSelectionPanel();
+  h.RunFrames(1);
+  Inventory& shop = Shop();
+  InventoryDisplay& d = Display();
+  ASSERT_TRUE(shop.shopCamera && shop.shopObjects);
+  EXPECT_TRUE(On(shop.shopCamera));
+  EXPECT_TRUE(On(shop.shopObjects));
+  EXPECT_FALSE(On(d.skinCamera));
+  render::Camera* camera = DrawnCamera(h.engine());
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(&camera->gameObject(), shop.shopCamera.get());
+
+  struct Tab {
+    const char* button;
+    const std::vector<engine::Ref<GameObject>>& models;
+    const std::vector<engine::Ref<GameObject>>& others;
+    const char* pick;  // an item button of the tab
+    int picked;
+  } tabs[] = {{"ArrowPanalButton", d.AllShopArrows, d.AllShopBows, "ArrowBtn4", 4},
+              {"BowPanalButton", d.AllShopBows, d.AllShopArrows, "BowBtn3", 3}};
+  for (const Tab& t : tabs) {
+    ASSERT_TRUE(h.PressButton(t.button)) << t.button;
+    h.RunFrames(1);  // the newly shown item buttons start
+    ASSERT_TRUE(h.PressButton(t.pick)) << t.pick;
+    h.RunFrames(1);
+    std::vector<int> seen;
+    for (size_t i = 0; i < t.models.size(); ++i)
+      if (On(t.models[i])) seen.push_back(int(i));
+    EXPECT_EQ(seen, std::vector<int>{t.picked}) << t.button;
+    for (const auto& other : t.others) EXPECT_FALSE(On(other)) << t.button << ": the other tab's model shows";
+    engine::Vector3 v = Seen(*camera, *t.models[size_t(t.picked)]);
+    EXPECT_GT(v.z, camera->nearClipPlane) << t.button;
+    EXPECT_GT(v.x, 0.55f) << t.button << ": the model is under the list";
+    EXPECT_LT(v.x, 0.95f) << t.button;
+    EXPECT_GT(v.y, 0.2f) << t.button << ": the model is under the buttons";
+    EXPECT_LT(v.y, 0.65f) << t.button << ": the model is under the stats";
+  }
+  // The character camera never sees the weapon stage, nor the shop camera the character.
+  render::Camera* skin = d.skinCamera->GetComponent<render::Camera>();
+  ASSERT_NE(skin, nullptr);
+  engine::Vector3 fromSkin = Seen(*skin, *d.AllShopBows[0]);
+  EXPECT_TRUE(fromSkin.z < 0 || fromSkin.x < 0 || fromSkin.x > 1) << "the weapon stage in the character's view";
+  engine::Vector3 fromShop = Seen(*camera, *d.allCharacters[0]);
+  EXPECT_TRUE(fromShop.z < 0 || fromShop.x < 0 || fromShop.x > 1) << "the character in the weapon stage's view";
+
+  // The models turn on their stand while the screen is open, and stand still while paused.
+  GameObject* stand = shop.ShopUiRefrence.ArrowsShowObjectsBase.get();
+  ASSERT_NE(stand, nullptr);
+  engine::Quaternion before = stand->transform().rotation();
+  h.RunSeconds(0.5);
+  EXPECT_LT(std::fabs(engine::Quaternion::Dot(before, stand->transform().rotation())), 0.9999f);
+  h.time().timeScale = 0;
+  before = stand->transform().rotation();
+  h.RunFrames(10);
+  EXPECT_NEAR(std::fabs(engine::Quaternion::Dot(before, stand->transform().rotation())), 1.0f, 1e-6f);
+  h.time().timeScale = 1;
+
+  // Leaving for the map puts the stage and its camera away.
+  Main().OpenLevelSelectionPanel();
+  EXPECT_FALSE(On(shop.shopCamera));
+  EXPECT_FALSE(On(shop.shopObjects));
+}
+
+TEST_F(MenuScreens, TheCharacterScreenDrawsThroughTheCharacterCameraWithTheArcherInView) {
+  Reopen(3, 0, 0);
+  Main().OpenCharacterSelectionPanel();
+  h.RunFrames(1);
+  InventoryDisplay& d = Display();
+  render::Camera* camera = DrawnCamera(h.engine());
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(&camera->gameObject(), d.skinCamera.get());
+  EXPECT_FALSE(On(Shop().shopObjects));
+  // Head and feet between the screen's title and its list of skins.
+  GameObject& archer = *d.allCharacters[3];
+  for (const char* part : {"Head", "LeftBoot", "RightBoot"}) {
+    engine::Transform* t = archer.transform().FindDeep(part);
+    ASSERT_NE(t, nullptr) << part;
+    engine::Vector3 v = camera->WorldToViewportPoint(t->position());
+    EXPECT_GT(v.z, 0) << part;
+    EXPECT_GT(v.x, 0.3f) << part;
+    EXPECT_LT(v.x, 0.7f) << part;
+    EXPECT_GT(v.y, 0.32f) << part << " under the skin list";
+    EXPECT_LT(v.y, 0.85f) << part << " under the header";
+  }
+}
+
+// The character screen's switch: enabled with the screen, it puts the character camera in use;
+// its button hands the screen to the weapon shop on its bow tab, with the footer following,
+// and its hint goes for the rest of the visit.
+TEST_F(MenuScreens, TheCharacterScreensWeaponsButtonHandsOverToTheWeaponShop) {
+  MainMenuHandler* handler = Handler();
+  ASSERT_NE(handler, nullptr);
+  EXPECT_FALSE(handler->isActiveAndEnabled()) << "the switch sleeps with the closed character screen";
+  Main().OpenCharacterSelectionPanel();
+  h.RunFrames(1);
+  ASSERT_TRUE(handler->isActiveAndEnabled());
+  EXPECT_TRUE(On(handler->SkinCamera));
+  EXPECT_FALSE(On(handler->ShopCamera));
+  EXPECT_FALSE(On(handler->ShopObjcets));
+  EXPECT_TRUE(On(handler->MiniHeaderObject));
+  EXPECT_EQ(handler->ShopCamera.get(), Shop().shopCamera.get());
+  EXPECT_EQ(handler->ShopObjcets.get(), Shop().shopObjects.get());
+
+  ASSERT_TRUE(h.PressButton("ShopWeaponsBtn"));
+  h.RunFrames(1);
+  EXPECT_FALSE(handler->MiniHeaderObject->activeSelf());
+  EXPECT_TRUE(On(handler->ShopCamera));
+  EXPECT_TRUE(On(handler->ShopObjcets));
+  EXPECT_FALSE(On(handler->SkinCamera));
+  EXPECT_FALSE(Display().panel->activeSelf()) << "the showcase is closed";
+  EXPECT_EQ(Shop().SelectedDatasIndex, int(ShopItemTypes::Bow));
+  EXPECT_TRUE(Shop().panel->activeInHierarchy());
+  EXPECT_TRUE(h.engine().Find("BowPanal")->activeInHierarchy());
+  EXPECT_TRUE(h.engine().Find("weaponSelectedBtn")->activeSelf()) << "the footer marks the weapon screen";
+  EXPECT_EQ(&DrawnCamera(h.engine())->gameObject(), handler->ShopCamera.get());
+
+  // Back on the character screen the switch takes the character camera again; the hint stays gone.
+  Main().OpenCharacterSelectionPanel();
+  h.RunFrames(1);
+  EXPECT_TRUE(On(handler->SkinCamera));
+  EXPECT_FALSE(On(handler->ShopCamera));
+  EXPECT_FALSE(handler->MiniHeaderObject->activeSelf());
+  EXPECT_EQ(&DrawnCamera(h.engine())->gameObject(), handler->SkinCamera.get());
+}
+
+// --- the gifts' sparkles ------------------------------------------------------------------
+
+struct Celebration {
+  const char* button;
+  int which;  // 0 the main screen's coins, 1 the map's coins, 2 the arrows
+};
+
+class MenuGiftStars : public Menu, public ::testing::WithParamInterface<Celebration> {};
+
+// The stars around a granted gift's picture sparkle while it shows and are all gone with it;
+// none shows before, and none is made while they run.
+TEST_P(MenuGiftStars, SparkleWhileTheGiftShowsAndGoWithIt) {
+  const Celebration c = GetParam();
+  RewardsAndIapCallings& r = Rewards();
+  GameObject* picture = c.which == 0   ? r.MainMenuCoinAnimation.get()
+                        : c.which == 1 ? r.LevelSelectionCoinAnimation.get()
+                                       : &r.ArrowRewardAnimation->gameObject();
+  ASSERT_NE(picture, nullptr);
+  StarParticles* stars = picture->GetComponentInChildren<StarParticles>(true);
+  ASSERT_NE(stars, nullptr) << picture->name << " has no stars";
+  auto lit = [&] {
+    int n = 0;
+    for (auto& s : stars->starPool) n += s && s->activeInHierarchy();
+    return n;
+  };
+  EXPECT_FALSE(stars->isActiveAndEnabled());
+  ASSERT_TRUE(h.PressButton(c.button));
+  ASSERT_TRUE(desk.EarnReward());
+  h.RunSeconds(0.6);
+  ASSERT_TRUE(stars->isInitialized) << "the stars have no template or no picture";
+  const size_t pool = stars->starPool.size();
+  EXPECT_EQ(pool, size_t(stars->poolSize));
+  EXPECT_GT(lit(), 2) << "no sparkle around " << picture->name;
+  ASSERT_TRUE(h.RunUntil([&] { return !picture->activeSelf(); }, 3)) << picture->name << " never ends";
+  EXPECT_EQ(lit(), 0);
+  for (auto& s : stars->starPool) EXPECT_FALSE(s->activeSelf());
+  EXPECT_EQ(stars->starPool.size(), pool);
+  EXPECT_EQ(stars->transform().childCount(), int(pool));
+}
+
+INSTANTIATE_TEST_SUITE_P(Gifts, MenuGiftStars,
+                         ::testing::Values(Celebration{"FreeCoinsButton", 0}, Celebration{"LevelSelectionFreeCoinsButton", 1},
+                                           Celebration{"FreeArrowsButton", 2}));
 
 // An index past a list (a catalogue shortened under an old save) shows the first item rather
 // than nothing, and says so.
