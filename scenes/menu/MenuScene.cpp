@@ -14,6 +14,7 @@
 #include "ui/Audio_Manager.h"
 #include "ui/Footer.h"
 #include "ui/Header.h"
+#include "ui/RewardsAndIapCallings.h"
 #include "ui/InventoryDisplay.h"
 #include "ui/LevelsDisplay.h"
 #include "ui/MainMenu.h"
@@ -89,7 +90,7 @@ void BuildMenuScene(engine::Engine& e, GameContext& ctx) {
   }
   GameObject* mapPanel = menu.levelsDisplay ? menu.levelsDisplay->panel.get() : nullptr;
   GameObject& mainScreen = mapPanel ? *mapPanel : screens;
-  BuildFreeRewards(e, ctx, mainScreen, mainScreen);
+  RewardsAndIapCallings& rewards = BuildFreeRewards(e, ctx, mainScreen, mainScreen);
 
   // The menu's music and clicks, and the header, footer and panels over the screens.
   menu::BuildAudioManager(e);
@@ -99,6 +100,10 @@ void BuildMenuScene(engine::Engine& e, GameContext& ctx) {
   Header* header = frame.header;
   inventory.refreshCashText = [header] {
     if (header) header->SetCashTextValues();
+  };
+  // A coin gift shows in the header's count at once.
+  rewards.header = [h = engine::Ref<Header>(header)] {
+    if (Header* x = h.get()) x->SetCashTextValues();
   };
   // The shop's new-item badges are the footer's, on both of its layouts: the shop shows them
   // for an affordable item, opening the matching screen clears them.

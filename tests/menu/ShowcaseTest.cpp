@@ -22,7 +22,9 @@
 #include "ui/MainMenu.h"
 #include "ui/RewardsAndIapCallings.h"
 #include "ui/CharacterRotation.h"
+#include "ui/Header.h"
 #include "ui/MainMenuHandler.h"
+#include "platform/ui/Text.h"
 #include "ui/StarParticles.h"
 #include "game/shop/Inventory.h"
 #include "platform/render/Camera.h"
@@ -555,6 +557,10 @@ TEST_P(MenuCoinGift, AGrantedVideoPays200CoinsAndPlaysItsOwnShower) {
   ASSERT_TRUE(desk.EarnReward());
   EXPECT_EQ(h.data().GetGoldValue(), gold + 200);
   EXPECT_EQ(h.prefs().GetInt(StoredKeys::Gold), gold + 200);
+  Header* header = h.engine().FindObjectOfType<Header>();
+  ASSERT_NE(header, nullptr);
+  ASSERT_TRUE(header->cashValueDisplay);
+  EXPECT_EQ(header->cashValueDisplay->text(), std::to_string(gold + 200)) << "the header's count lags the gift";
   RewardsAndIapCallings& r = Rewards();
   EXPECT_EQ(r.IsMainMenu, g.mainMenuShower);
   GameObject* shown = (g.mainMenuShower ? r.MainMenuCoinAnimation : r.LevelSelectionCoinAnimation).get();
