@@ -125,7 +125,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"SizeNotWxH", "play --screenshot {dir}/shot.png --at 1 --size big", 2, "not 'big'"},
         BadLine{"AtNotANumber", "play --screenshot {dir}/shot.png --at soon", 2, "--at must be a number of seconds"},
         BadLine{"HeadlessWithAWindow", "play --headless --watch", 2, "--headless runs without a window"},
-        BadLine{"MissionWithoutWatch", "play --mission Jungle:1", 2, "--mission is for --watch"}),
+        BadLine{"MissionWithoutWatch", "play --mission Jungle:1", 2, "--mission is for --watch"},
+        BadLine{"PressWithoutTime", "play --screenshot {dir}/shot.png --at 1 --press SettingsBtn", 2,
+                "--press must read NAME@S"},
+        BadLine{"PressHeadless", "play --headless --press SettingsBtn@1", 2, "--press is for the window"},
+        BadLine{"PressNoSuchButton", "play --screenshot {dir}/shot.png --at 3 --press NoSuchBtn@1", 1,
+                "no button 'NoSuchBtn'"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(PlayWindow, AScreenshotThatCannotBeWrittenFailsNamingTheFile) {
