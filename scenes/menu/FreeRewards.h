@@ -2,6 +2,8 @@
 // Builds the main menu's free gifts: the free-coins buttons of the main screen and of the
 // level map, the free-arrows button, the two coin showers and the arrow-gift picture, all
 // handed to a RewardsAndIapCallings that it returns, with each button bound to its request.
+// Each button has gold rings swelling out of it and a flashing light on its corner; each
+// celebration picture sparkles with stars while it shows.
 // Places and labels come from layout/menu-showcase.json. The menu's assembly calls it.
 
 #include <functional>
