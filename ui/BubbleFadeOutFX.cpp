@@ -1,15 +1,16 @@
 #include "ui/BubbleFadeOutFX.h"
 
-#include "platform/tween/TweenManager.h"
-#include "platform/tween/Tweens.h"
+#include <algorithm>
+#include <cmath>
+
 #include "platform/ui/Image.h"
-#include "platform/ui/UITweens.h"
 
 namespace {
 void SetSize(ui::Image& b, engine::Vector2 s) { b.transform().SetLocalScale({s.x, s.y, 1}); }
 }  // namespace
 
 void BubbleFadeOutFX::OnEnable() {
+  running_ = false;
   if (bubbles.empty()) {
     engine().log().Warning("Bubbles array is not assigned or is empty.");
     return;
@@ -17,47 +18,32 @@ void BubbleFadeOutFX::OnEnable() {
   staggerDelay = bubbleLifeTime / float(bubbles.size());
   for (auto& b : bubbles)
     if (ui::Image* img = b.get()) SetSize(*img, bubbleStartSize);
-  StartLoop();
+  elapsed_ = 0;
+  running_ = bubbleLifeTime > 0;
 }
 
-void BubbleFadeOutFX::StartLoop() {
-  if (loop_) loop_.Kill();
-  loop_ = tween::NewSequence(engine());
-  engine::Ref<BubbleFadeOutFX> self(this);
-  for (auto& b : bubbles) {
-    engine::Ref<ui::Image> bubble = b;
-    loop_.AppendCallback([self, bubble] {
-      BubbleFadeOutFX* me = self.get();
-      ui::Image* img = bubble.get();
-      if (me && img) me->Animate(*img);
-    });
-    loop_.AppendInterval(staggerDelay);
+// Bubble k starts at k × stagger and again every lifetime after that, so at any moment its
+// age is the time since its latest start.
+void BubbleFadeOutFX::Update() {
+  if (!running_) return;
+  elapsed_ += time().deltaTime;
+  for (size_t k = 0; k < bubbles.size(); ++k) {
+    ui::Image* img = bubbles[k].get();
+    double since = elapsed_ - double(k) * staggerDelay;
+    if (!img || since < 0) continue;
+    Pose(*img, float(std::fmod(since, double(bubbleLifeTime))));
   }
-  loop_.SetLoops(-1).SetTarget(this);
 }
 
-void BubbleFadeOutFX::Animate(ui::Image& bubble) {
-  if (auto* tweens = engine().GetSystem<tween::TweenManager>()) {
-    tweens->Kill(&bubble);
-    tweens->Kill(&bubble.transform());
-  }
-  bubble.SetAlpha(1);
-  SetSize(bubble, bubbleStartSize);
-  tween::ScaleTo(bubble.transform(), {bubbleEndSize.x, bubbleEndSize.y, 1}, bubbleLifeTime).SetEase(easeType);
-  ui::FadeTo(bubble, 0, bubbleLifeTime * (1 - fadeBubbleFrom))
-      .SetDelay(bubbleLifeTime * fadeBubbleFrom)
-      .SetEase(easeType);
+void BubbleFadeOutFX::Pose(ui::Image& bubble, float age) const {
+  float grown = tween::Evaluate(easeType, std::clamp(age / bubbleLifeTime, 0.0f, 1.0f));
+  SetSize(bubble, {bubbleStartSize.x + (bubbleEndSize.x - bubbleStartSize.x) * grown,
+                   bubbleStartSize.y + (bubbleEndSize.y - bubbleStartSize.y) * grown});
+  float fadeStart = bubbleLifeTime * fadeBubbleFrom, fadeLength = bubbleLifeTime - fadeStart;
+  float faded = age <= fadeStart ? 0.0f
+                : fadeLength > 0 ? tween::Evaluate(easeType, std::clamp((age - fadeStart) / fadeLength, 0.0f, 1.0f))
+                                 : 1.0f;
+  bubble.SetAlpha(1 - faded);
 }
 
-void BubbleFadeOutFX::StopAll() {
-  if (loop_) loop_.Kill();
-  loop_ = {};
-  if (auto* tweens = engine().GetSystem<tween::TweenManager>())
-    for (auto& b : bubbles)
-      if (ui::Image* img = b.get()) {
-        tweens->Kill(img);
-        tweens->Kill(&img->transform());
-      }
-}
-
-void BubbleFadeOutFX::OnDisable() { StopAll(); }
+void BubbleFadeOutFX::OnDisable() { running_ = false; }

@@ -1,13 +1,14 @@
 #pragma once
 // A seamless stream of bubbles: one bubble starts every lifetime / count seconds, grows from
 // its start size to its end size over its lifetime and fades out over the last part of it, so
-// the pictures take turns without a gap. Runs while its object is enabled.
+// the pictures take turns without a gap. Runs while its object is enabled, on game time. The
+// stream is worked out from the time since it started, so a running stream allocates nothing
+// (it sits on idle menus).
 
 #include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/tween/Ease.h"
-#include "platform/tween/Tween.h"
 
 namespace ui {
 class Image;
@@ -24,11 +25,12 @@ class BubbleFadeOutFX final : public engine::Component {
   float staggerDelay = 0;
 
   void OnEnable() override;
+  void Update() override;
   void OnDisable() override;
 
  private:
-  void StartLoop();
-  void Animate(ui::Image& bubble);
-  void StopAll();
-  tween::Sequence loop_;
+  // One bubble `age` seconds into its life.
+  void Pose(ui::Image& bubble, float age) const;
+  bool running_ = false;
+  double elapsed_ = 0;  // since the stream started
 };

@@ -92,7 +92,7 @@ void Invitation(engine::Engine& e, const std::string& button, GameObject& parent
   fx.bubbleStartSize = {0.95f, 0.9f};
   fx.bubbleEndSize = {1.12f, 1.35f};
   fx.bubbleLifeTime = 1.8f;
-  fx.fadeBubbleFrom = 0.1f;
+  fx.fadeBubbleFrom = 0;
   fx.easeType = tween::Ease::OutQuad;
 }
 
