@@ -450,12 +450,17 @@ void Inventory::SnapToCurrentInventoryBtn(int scroller, int index) {
   if (!content) return;
   auto* grid = content->gameObject().GetComponent<ui::GridLayoutGroup>();
   if (!grid) return;
+  // The list's own bounds hold for the snap as for a drag: a list never scrolls past its end
+  // to leave its last items beside an empty viewport.
+  auto bounded = [list](float v, float lo, float hi) { return list->clampToBounds ? std::clamp(v, lo, hi) : v; };
   if (scroller == 0) {
     float tile = grid->spacing.x + grid->cellSize.x;
-    ui::AnchorMoveXTo(*content, -tile * float(std::clamp(index, 0, 5)), 0.25f);
+    float x = bounded(-tile * float(std::clamp(index, 0, 5)), list->minPosition.x, list->maxPosition.x);
+    ui::AnchorMoveXTo(*content, x, 0.25f);
   } else {
     float tile = grid->spacing.y + grid->cellSize.y;
-    ui::AnchorMoveYTo(*content, tile * float(std::clamp(index / 2, 0, 4)), 0.25f);
+    float y = bounded(tile * float(std::clamp(index / 2, 0, 4)), list->minPosition.y, list->maxPosition.y);
+    ui::AnchorMoveYTo(*content, y, 0.25f);
   }
 }
 

@@ -85,7 +85,7 @@ void Invitation(engine::Engine& e, const std::string& button, GameObject& parent
   auto& fx = holder.AddComponent<BubbleFadeOutFX>();
   for (int k = 0; k < 3; ++k) {
     ui::Image& ring = ui::CreateImage(e, button + "Bubble" + std::to_string(k), holder, {}, size);
-    ring.color = {1, 0.8f, 0.25f, 0.35f};
+    ring.color = {1, 0.88f, 0.45f, 1};
     ring.raycastTarget = false;
     fx.bubbles.emplace_back(&ring);
   }

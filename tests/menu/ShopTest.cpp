@@ -452,7 +452,8 @@ TEST_F(ShopTest, ItemButtonsShowLockAndHighlight) {
   EXPECT_EQ(ranger.BtnBaseImage->color, ranger.SelectedColor);
 }
 
-// Opening a list scrolls it to the item in use: a skin tile is 240 wide, a weapon row 170 high.
+// Opening a list scrolls it to the item in use: a skin tile is 240 wide, a weapon row 170
+// high; never past the list's end (the skin list scrolls 260 at most, the bow grid fits).
 struct SnapCase {
   const char* list;
   int id;
@@ -478,9 +479,10 @@ TEST_P(ShopSnapTest, ListScrollsToTheItemInUse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, ShopSnapTest,
-                         ::testing::Values(SnapCase{"Characters", 5, true, "SkinScrollerContent", -1200, 0},
-                                           SnapCase{"Characters", 2, true, "SkinScrollerContent", -480, 0},
-                                           SnapCase{"Bows", 4, false, "BowScrollerContent", 0, 340},
+                         ::testing::Values(SnapCase{"Characters", 5, true, "SkinScrollerContent", -260, 0},
+                                           SnapCase{"Characters", 1, true, "SkinScrollerContent", -240, 0},
+                                           SnapCase{"Characters", 0, true, "SkinScrollerContent", 0, 0},
+                                           SnapCase{"Bows", 4, false, "BowScrollerContent", 0, 0},
                                            SnapCase{"Bows", 1, false, "BowScrollerContent", 0, 0}));
 
 }  // namespace
