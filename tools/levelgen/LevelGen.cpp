@@ -311,9 +311,16 @@ bool Generator::NearWalk(const Work& w, Vec p, double clearance, size_t legs) co
   return false;
 }
 
+// Whether nothing stands between `eye` and `aim`, with room to spare: the arrow leaves the bow
+// a little below the eye, so a line that only grazes an edge does not count.
 bool Generator::Seen(const Work& w, Vec eye, Vec aim) const {
-  for (const Box& b : w.blocks)
-    if (!b.Holds(eye) && !b.Holds(aim) && b.Crosses(eye, aim)) return false;
+  constexpr double kSpare = 0.15;
+  for (const Box& b : w.blocks) {
+    Box wide{b.lo - Vec{kSpare, kSpare, kSpare}, b.hi + Vec{kSpare, kSpare, kSpare}, b.name};
+    if (wide.Holds(eye) || wide.Holds(aim)) continue;
+    for (double drop : {0.0, 0.3})
+      if (wide.Crosses(eye - Vec{0, drop, 0}, aim - Vec{0, drop * 0.7, 0})) return false;
+  }
   return true;
 }
 
@@ -469,6 +476,8 @@ json Generator::Mission(AreaPlan& a, int k, bool tutorial) {
           bool flat = Flat(e.x, e.z, 1.6);
           if (!flat) continue;
           e.y = HeightAt(e.x, e.z);
+          // From the terrace the archer fights the enemies up there with him.
+          if (p.y > 1 && std::fabs(e.y - p.y) > 0.01) continue;
           bool tower = !tutorial && k >= 1 && e.y < 0.01 && rng.Chance(0.12 + 0.35 * d);
           // A tower stays for the whole route; an enemy is in the way only until its point is cleared.
           if (!Clear(w, e, tower ? 1.7 : 1.1) || NearWalk(w, e, tower ? 2.6 : 2.0, tower ? 1000 : size_t(i) + 1)) continue;
