@@ -540,7 +540,9 @@ json Generator::Mission(AreaPlan& a, int k, bool tutorial) {
     // Props once an area's first missions are behind the player.
     if (k >= 2) {
       json explosives = json::array(), traps = json::array(), boxes = json::array();
-      if (k % 2 == 0 || d > 0.6) {
+      // An area's last mission holds every kind of prop at once.
+      bool last = k == a.ordinary - 1;
+      if (k % 2 == 0 || d > 0.6 || last) {
         // Behind a pair of enemies when one stands close enough to another, else beside one.
         for (int pass = 0; pass < 2 && explosives.empty(); ++pass)
         for (int i = points - 1; i >= 0 && explosives.empty(); --i) {
@@ -559,10 +561,25 @@ json Generator::Mission(AreaPlan& a, int k, bool tutorial) {
             w = trial;
             explosives.push_back(json::object({{"position", J(barrel)}, {"point", i}}));
             w.taken.push_back({barrel, 0.6});
+            // Later on, a spent barrel beside it that only the blast sets off.
+            if (d > 0.35) {
+              for (double turn : {90.0, -90.0, 180.0}) {
+                Vec spare = barrel + Dir(YawTo(p, barrel) + turn) * 1.6;
+                spare.y = HeightAt(spare.x, spare.z);
+                if (std::fabs(spare.y - barrel.y) > 0.01 || !Clear(w, spare, 0.3) || NearWalk(w, spare, 1.5)) continue;
+                Work more = w;
+                more.blocks.push_back({spare - Vec{0.45, 0, 0.45}, spare + Vec{0.45, 1.3, 0.45}, "barrel"});
+                if (!AllSeen(more)) continue;
+                w = more;
+                explosives.push_back(json::object({{"position", J(spare)}, {"live", false}, {"point", i}}));
+                w.taken.push_back({spare, 0.6});
+                break;
+              }
+            }
           }
         }
       }
-      if (k % 2 == 1) {
+      if (k % 2 == 1 || last) {
         for (int i = 0; i < points && traps.empty(); ++i)
           for (size_t x = 0; x < placed[size_t(i)].size() && traps.empty(); ++x) {
             Vec e = placed[size_t(i)][x];
@@ -579,7 +596,7 @@ json Generator::Mission(AreaPlan& a, int k, bool tutorial) {
             traps.push_back(json::object({{"position", J(e)}, {"height", 3.4}, {"point", i}}));
           }
       }
-      if (k % 3 != 1) {
+      if (k % 3 != 1 || last) {
         for (int tries = 0; tries < 40 && boxes.empty(); ++tries) {
           int i = rng.Below(points);
           Vec p = w.walk[size_t(i) + 1];
