@@ -786,7 +786,8 @@ std::map<std::string, std::string> Generator::Run() {
     }
     std::vector<int> shuffled;
     for (int k = 0; k < a.ordinary; ++k) shuffled.push_back(k);
-    for (size_t k = a.index == 0 ? 1 : 0; k + 1 < shuffled.size(); k += 2) std::swap(shuffled[k], shuffled[k + 1]);
+    // The area's first mission (the breather, and the tutorial) stays first.
+    for (size_t k = 1; k + 1 < shuffled.size(); k += 2) std::swap(shuffled[k], shuffled[k + 1]);
     nextOrdinary = nextBonus = 0;
     for (int q = 1; q <= a.levels; ++q) {
       if (q % every == every - 1 && nextBonus < int(a.bonus.size())) orders[1].push_back(Entry(a, nextBonus++, true, bm));
