@@ -105,6 +105,13 @@ TEST(Catalogue, TheSecondOrderPlaysTheSameMissionsInAnotherSequence) {
   EXPECT_EQ(first, second);
   EXPECT_GE(differ, int(a.size()) / 2);
   EXPECT_EQ(KeyOf(b[0]), KeyOf(a[0])) << "the tutorial comes first in every order";
+  // Each area opens with the same breather in both orders.
+  size_t start = 0;
+  for (int size : c.game.chapterLevels) {
+    ASSERT_LT(start, a.size());
+    EXPECT_EQ(KeyOf(b[start]), KeyOf(a[start])) << "level " << start + 1;
+    start += size_t(size);
+  }
 }
 
 TEST(Catalogue, EveryMissionIsReachableAndTheRepeatingListDrawsOnEveryArea) {
