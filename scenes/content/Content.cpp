@@ -6,6 +6,9 @@
 #include "scenes/content/ContentFiles.h"
 #include "scenes/content/Layout.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <cstdlib>
 #include <filesystem>
@@ -295,7 +298,44 @@ void ReadProps(const Reader& r, MissionSpec& m) {
   });
 }
 
-MissionSpec ReadMission(const Reader& r) {
+using SceneryKinds = std::map<std::string, std::vector<Shape>>;
+
+// A mission's scenery entry: a shape of its own, or `{"kind": K, "position": P, "facing": F}`
+// placing the shapes of the area's scenery kind K, turned by F about the vertical and moved to P.
+void ReadScenery(const Reader& s, const SceneryKinds* kinds, std::vector<Shape>& out) {
+  if (!s.value().is_object() || !s.Has("kind")) {
+    out.push_back(ReadShape(s));
+    return;
+  }
+  if (!s.Object({"name", "kind", "position", "facing"})) return;
+  std::string kind = s.String("kind", "", Need::Required);
+  engine::Vector3 at = Vec3(s, "position", {}, Need::Required);
+  float facing = s.Float("facing", 0, -3600, 3600);
+  std::string name = s.String("name", "");
+  if (!kinds) {
+    s.Fail("kind", "names the scenery kind '" + kind + "', which only the missions of an area file can place");
+    return;
+  }
+  auto it = kinds->find(kind);
+  if (it == kinds->end()) {
+    std::string have;
+    for (const auto& [k, shapes] : *kinds) have += (have.empty() ? "" : ", ") + k;
+    s.Fail("kind", "is not a scenery kind of this area: '" + kind + "' (its sceneryKinds are " +
+                       (have.empty() ? std::string("none") : have) + ")");
+    return;
+  }
+  engine::Quaternion turn = engine::Quaternion::Euler(0, facing, 0);
+  for (size_t i = 0; i < it->second.size(); ++i) {
+    Shape shape = it->second[i];
+    shape.name = (name.empty() ? kind : name) + (it->second.size() > 1 ? " " + std::to_string(i) : "");
+    shape.position = at + turn * shape.position;
+    shape.rotation.y += facing;
+    shape.paint = -1;  // the kind's shapes were painted when the area's kinds were read
+    out.push_back(shape);
+  }
+}
+
+MissionSpec ReadMission(const Reader& r, const SceneryKinds* kinds = nullptr) {
   MissionSpec m;
   m.source = r.problems().file();
   if (!r.Object({"name", "playerStart", "route", "enemies", "flyingBox", "hostage", "scenery", "explosives", "traps",
@@ -350,7 +390,7 @@ MissionSpec ReadMission(const Reader& r) {
     Reader h = r.At("hostage");
     if (h.Object({"position", "facing"})) m.hostage = ReadPose(h);
   }
-  r.Each("scenery", [&](const Reader& s) { m.scenery.push_back(ReadShape(s)); });
+  r.Each("scenery", [&](const Reader& s) { ReadScenery(s, kinds, m.scenery); });
   ReadProps(r, m);
   return m;
 }
@@ -576,7 +616,8 @@ void ApplyArea(int index, const json& j, Content& c, std::vector<ContentError>& 
   a.present = true;
   jsonin::Problems problems(rel, jsonin::Mode::CollectAll);
   Reader r(j, problems);
-  if (!r.Object({"area", "handler", "navMesh", "look", "ground", "scenery", "ambience", "missions", "bonusMissions"})) {
+  if (!r.Object({"area", "handler", "navMesh", "look", "ground", "scenery", "sceneryKinds", "ambience", "missions",
+                 "bonusMissions"})) {
     Report(problems, errors);
     return;
   }
@@ -601,10 +642,23 @@ void ApplyArea(int index, const json& j, Content& c, std::vector<ContentError>& 
     if (!s.value().is_string()) s.Fail("must be the name of an ambience object");
     else a.ambience.push_back(s.value().get<std::string>());
   });
-  r.Each("missions", [&](const Reader& m) { a.missions.push_back(ReadMission(m)); });
-  r.Each("bonusMissions", [&](const Reader& m) { a.bonusMissions.push_back(ReadMission(m)); });
   if (r.Has("look")) a.look = ReadLook(r.At("look"));
   const AreaLook* look = a.look ? &*a.look : nullptr;
+  if (r.Has("sceneryKinds")) {
+    Reader kinds = r.At("sceneryKinds");
+    if (!kinds.value().is_object()) {
+      kinds.Fail("must be an object of scenery kinds by name, each a list of shapes");
+    } else {
+      for (auto it = kinds.value().begin(); it != kinds.value().end(); ++it) {
+        std::vector<Shape>& shapes = a.sceneryKinds[it.key()];
+        bool given = kinds.Each(it.key(), [&](const Reader& s) { shapes.push_back(ReadShape(s)); });
+        if (given && shapes.empty()) kinds.At(it.key()).Fail("must hold at least one shape");
+        Paint(shapes, look, kinds, it.key().c_str());
+      }
+    }
+  }
+  r.Each("missions", [&](const Reader& m) { a.missions.push_back(ReadMission(m, &a.sceneryKinds)); });
+  r.Each("bonusMissions", [&](const Reader& m) { a.bonusMissions.push_back(ReadMission(m, &a.sceneryKinds)); });
   if (look && look->ground)
     for (Shape& g : a.ground) g.color = *look->ground;
   Paint(a.ground, look, r, "ground");
@@ -765,6 +819,164 @@ void CheckMission(const MissionSpec& m, const std::string& where, std::vector<Co
   }
 }
 
+// A shape as the placement checks see it: a box of the shape's extent turned by its rotation
+// (a sphere, capsule or cylinder by the box around it, which errs on the side of blocking).
+struct Solid {
+  engine::Vector3 centre;
+  engine::Quaternion turn;
+  engine::Vector3 half;
+  const Shape* shape = nullptr;
+};
+
+Solid SolidOf(const Shape& s) {
+  engine::Vector3 half{std::fabs(s.size.x) * 0.5f, std::fabs(s.size.y) * 0.5f, std::fabs(s.size.z) * 0.5f};
+  // Unit cylinders and capsules stand two units tall, as the mesh kit builds them.
+  if (s.shape == "cylinder" || s.shape == "capsule") half.y *= 2;
+  return {s.position, engine::Quaternion::Euler(s.rotation), half, &s};
+}
+
+engine::Vector3 Local(const Solid& b, engine::Vector3 p) {
+  return engine::Quaternion::Inverse(b.turn) * engine::Vector3{p.x - b.centre.x, p.y - b.centre.y, p.z - b.centre.z};
+}
+
+bool Contains(const Solid& b, engine::Vector3 p) {
+  engine::Vector3 l = Local(b, p);
+  return std::fabs(l.x) <= b.half.x && std::fabs(l.y) <= b.half.y && std::fabs(l.z) <= b.half.z;
+}
+
+// Whether the segment from `a` to `c` passes through the solid (a slab test in its own space).
+bool Crosses(const Solid& b, engine::Vector3 a, engine::Vector3 c) {
+  engine::Vector3 p = Local(b, a), q = Local(b, c);
+  float t0 = 0, t1 = 1;
+  for (int k = 0; k < 3; ++k) {
+    float d = q[k] - p[k], h = b.half[k];
+    if (std::fabs(d) < 1e-6f) {
+      if (std::fabs(p[k]) > h) return false;
+      continue;
+    }
+    float u = (-h - p[k]) / d, v = (h - p[k]) / d;
+    if (u > v) std::swap(u, v);
+    t0 = std::max(t0, u);
+    t1 = std::min(t1, v);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+// The highest point of the solid over (x, z), or nothing when it does not lie under that spot.
+std::optional<float> TopOver(const Solid& b, float x, float z) {
+  float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
+  for (int corner = 0; corner < 8; ++corner) {
+    engine::Vector3 l{corner & 1 ? b.half.x : -b.half.x, corner & 2 ? b.half.y : -b.half.y,
+                      corner & 4 ? b.half.z : -b.half.z};
+    engine::Vector3 w = b.turn * l;
+    for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], w[k] + b.centre[k]), hi[k] = std::max(hi[k], w[k] + b.centre[k]);
+  }
+  if (x < lo[0] || x > hi[0] || z < lo[2] || z > hi[2]) return std::nullopt;
+  return hi[1];
+}
+
+// The place a mission is played in: the solids of its area's ground and of every scenery
+// shape that blocks, its own included.
+struct Place {
+  std::vector<Solid> ground, blocking;
+  // The highest surface at or just below `p` (ground, or the top of a blocking shape when
+  // `onScenery`), or nothing when there is none.
+  std::optional<float> SurfaceUnder(engine::Vector3 p, bool onScenery) const {
+    std::optional<float> best;
+    auto consider = [&](const std::vector<Solid>& list) {
+      for (const Solid& b : list)
+        if (std::optional<float> top = TopOver(b, p.x, p.z); top && *top <= p.y + 0.3f && (!best || *top > *best))
+          best = top;
+    };
+    consider(ground);
+    if (onScenery) consider(blocking);
+    return best;
+  }
+  const Shape* Inside(engine::Vector3 p) const {
+    for (const Solid& b : blocking)
+      if (Contains(b, p)) return b.shape;
+    return nullptr;
+  }
+  const Shape* InTheWay(engine::Vector3 a, engine::Vector3 c) const {
+    for (const std::vector<Solid>* list : {&ground, &blocking})
+      for (const Solid& b : *list)
+        if (!Contains(b, a) && !Contains(b, c) && Crosses(b, a, c)) return b.shape;
+    return nullptr;
+  }
+};
+
+std::string NameOf(const Shape& s) { return "'" + (s.name.empty() ? s.shape : s.name) + "'"; }
+std::string Metres(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  return buf;
+}
+
+// Heights the archer's eye, an enemy's head and a target's board stand above their feet.
+constexpr float kEyeHeight = 1.5f, kHeadHeight = 1.75f, kBoardHeight = 1.4f;
+
+void CheckPlacement(const MissionSpec& m, const AreaSpec& area, const std::string& where,
+                    std::vector<ContentError>& errors) {
+  Place place;
+  for (const Shape& g : area.ground) place.ground.push_back(SolidOf(g));
+  for (const std::vector<Shape>* list : {&area.scenery, &m.scenery})
+    for (const Shape& s : *list)
+      if (s.collider) place.blocking.push_back(SolidOf(s));
+  auto field = [&](const std::string& f) { return where + f; };
+  for (size_t i = 0; i < m.route.size(); ++i) {
+    engine::Vector3 p = m.route[i].pose.position;
+    std::string f = field("route[" + std::to_string(i) + "].position");
+    std::optional<float> ground = place.SurfaceUnder(p, false);
+    if (!ground || *ground < p.y - 0.3f)
+      errors.push_back({m.source, f, "is off the walkable ground of " + area.source +
+                                         (ground ? " (the ground beneath is at y " + Metres(*ground) + ")" : "")});
+    if (const Shape* s = place.Inside({p.x, p.y + 0.9f, p.z}))
+      errors.push_back({m.source, f, "lies inside the scenery " + NameOf(*s) + ", where the archer cannot stand"});
+  }
+  auto pointEye = [&](int point) {
+    engine::Vector3 p = m.route[size_t(point)].pose.position;
+    return engine::Vector3{p.x, p.y + kEyeHeight, p.z};
+  };
+  auto standing = [&](const std::string& f, engine::Vector3 at, float aim, int point, const char* what) {
+    std::optional<float> under = place.SurfaceUnder(at, true);
+    if (!under || *under < at.y - 0.35f)
+      errors.push_back({m.source, f, std::string("stands in the air: nothing holds the ") + what + " up" +
+                                         (under ? " (the highest surface beneath is at y " + Metres(*under) + ")" : "")});
+    if (const Shape* s = place.Inside({at.x, at.y + 1.0f, at.z}))
+      errors.push_back({m.source, f, std::string("puts the ") + what + " inside the scenery " + NameOf(*s)});
+    if (point < 0 || size_t(point) >= m.route.size()) return;
+    engine::Vector3 aimAt{at.x, at.y + aim, at.z};
+    if (const Shape* s = place.InTheWay(pointEye(point), aimAt))
+      errors.push_back({m.source, f, std::string("cannot be seen from route point ") + std::to_string(point) +
+                                         ", where it is fought: the scenery " + NameOf(*s) + " is in the way"});
+  };
+  for (size_t i = 0; i < m.enemies.size(); ++i)
+    standing(field("enemies[" + std::to_string(i) + "].position"), m.enemies[i].pose.position, kHeadHeight,
+             m.enemies[i].point, "enemy");
+  for (size_t i = 0; i < m.targets.size(); ++i)
+    standing(field("targets[" + std::to_string(i) + "].position"), m.targets[i].pose.position, kBoardHeight,
+             m.targets[i].point, "target");
+  // A parkour point only plays when the archer walks through it.
+  std::vector<engine::Vector3> walk{m.playerStart.position};
+  for (const RoutePoint& rp : m.route) walk.push_back(rp.pose.position);
+  for (size_t i = 0; i < m.parkour.size(); ++i) {
+    const ParkourSpec& pk = m.parkour[i];
+    float nearest = 1e9f;
+    for (size_t k = 0; k + 1 < walk.size(); ++k) {
+      float ax = walk[k].x, az = walk[k].z, dx = walk[k + 1].x - ax, dz = walk[k + 1].z - az;
+      float len = dx * dx + dz * dz;
+      float t = len > 0 ? std::clamp(((pk.position.x - ax) * dx + (pk.position.z - az) * dz) / len, 0.0f, 1.0f) : 0;
+      nearest = std::min(nearest, std::hypot(pk.position.x - ax - t * dx, pk.position.z - az - t * dz));
+    }
+    float reach = std::max(pk.size.x, pk.size.z) * 0.5f + 1.0f;
+    if (walk.size() < 2 || nearest > reach)
+      errors.push_back({m.source, field("parkour[" + std::to_string(i) + "].position"),
+                        "is off the route: the archer passes it " + Metres(nearest) + " m away, beyond its reach of " +
+                            Metres(reach) + " m, so the move never plays"});
+  }
+}
+
 // Every reward names an item the catalogue holds, and every catalogue list is as long as the
 // saved data's list of that name (the archer's rig builds one model per item).
 void CheckItems(const Content& c, std::vector<ContentError>& errors) {
@@ -900,12 +1112,24 @@ void Validate(const Content& c, std::vector<ContentError>& errors) {
       checkEntry(c.game.orders[o].AllMissionsSet[i], "orders[" + std::to_string(o) + "][" + std::to_string(i) + "]");
   }
   for (size_t i = 0; i < c.game.repeating.size(); ++i) checkEntry(c.game.repeating[i], "repeating[" + std::to_string(i) + "]");
+  const AreaSpec* templatesArea = nullptr;  // the area whose scene plays the resource templates
   for (const AreaSpec& a : c.areas) {
-    for (size_t i = 0; i < a.missions.size(); ++i) CheckMission(a.missions[i], "missions[" + std::to_string(i) + "].", errors);
-    for (size_t i = 0; i < a.bonusMissions.size(); ++i)
-      CheckMission(a.bonusMissions[i], "bonusMissions[" + std::to_string(i) + "].", errors);
+    if (a.present && a.handler == HandlerKind::Resources && !templatesArea) templatesArea = &a;
+    for (size_t i = 0; i < a.missions.size(); ++i) {
+      std::string where = "missions[" + std::to_string(i) + "].";
+      CheckMission(a.missions[i], where, errors);
+      CheckPlacement(a.missions[i], a, where, errors);
+    }
+    for (size_t i = 0; i < a.bonusMissions.size(); ++i) {
+      std::string where = "bonusMissions[" + std::to_string(i) + "].";
+      CheckMission(a.bonusMissions[i], where, errors);
+      CheckPlacement(a.bonusMissions[i], a, where, errors);
+    }
   }
-  for (const auto& [path, m] : c.resources) CheckMission(m, "", errors);
+  for (const auto& [path, m] : c.resources) {
+    CheckMission(m, "", errors);
+    if (templatesArea) CheckPlacement(m, *templatesArea, "", errors);
+  }
   CheckItems(c, errors);
 }
 

@@ -167,6 +167,9 @@ struct AreaSpec {
   std::optional<AreaLook> look;
   std::vector<Shape> ground;
   std::vector<Shape> scenery;
+  // The area's scenery set: named groups of shapes (a crate stack, a watchtower) that its
+  // missions place by name with a position and a facing; painted from the area's palette.
+  std::map<std::string, std::vector<Shape>> sceneryKinds;
   std::vector<std::string> ambience;
   std::vector<MissionSpec> missions;       // HandlerKind::Array
   std::vector<MissionSpec> bonusMissions;  // HandlerKind::Array
@@ -270,6 +273,10 @@ void LoadText(const std::string& rel, std::string_view text, Content& c, std::ve
 // The cross-file checks: every mission of every order resolves in its area, orders and the
 // repeating list are not empty, route points that hold enemies carry point data, every reward
 // names an item the catalogue holds, and each catalogue list is as long as the saved data's.
+// Each mission is also checked against the ground and scenery of the area that plays it: route
+// points stand on the ground and outside blocking scenery, enemies and targets stand on
+// something and can be seen from the point they are fought from, and parkour points lie on the
+// route the archer walks.
 void Validate(const Content& c, std::vector<ContentError>& errors);
 
 // The animation controllers of <folder>/animators/<file>, loaded once per folder and file for

@@ -57,7 +57,7 @@ ControllerSceneHandles BuildControllerScene(engine::Engine& e, GameContext* ctx)
   level::BuildPauseScreen(e, panels, gm);
   level::BuildWinScreen(e, panels, gm, out, data);
   level::BuildLoseScreen(e, panels, gm);
-  level::BuildNewAreaPanel(e, panels, gm);
+  level::BuildNewAreaPanel(e, panels, gm, &ctx->content);
   level::BuildOfferPanels(e, panels, gm);
   out.flyingBox = &props::BuildFlyingBox(e, r);
   gm.FlyingBoxScriptObject = out.flyingBox;

@@ -28,6 +28,7 @@ class RectTransform;
 class Text;
 }  // namespace ui
 namespace content {
+struct Content;
 struct LayoutElement;
 }  // namespace content
 
@@ -74,7 +75,8 @@ void BuildPauseScreen(engine::Engine& e, engine::GameObject& canvas, GameManager
 void BuildWinScreen(engine::Engine& e, engine::GameObject& canvas, GameManager& gm, ControllerSceneHandles& out,
                     GameDataScriptable* data);
 void BuildLoseScreen(engine::Engine& e, engine::GameObject& canvas, GameManager& gm);
-void BuildNewAreaPanel(engine::Engine& e, engine::GameObject& canvas, GameManager& gm);
+// The new-area panel; with `content`, its picture shows each area in the colours of its look.
+void BuildNewAreaPanel(engine::Engine& e, engine::GameObject& canvas, GameManager& gm, const content::Content* content);
 void BuildOfferPanels(engine::Engine& e, engine::GameObject& canvas, GameManager& gm);
 
 // What a hit shows: the impact effects by surface, and the look-ahead at release with its

@@ -264,7 +264,7 @@ TEST_F(Cli, ContentCheckPassesOnShippedContentAndFailsOnABrokenCopyNamingFileAnd
   Outcome bad = Archery("content check --content '" + dir.string() + "'");
   EXPECT_EQ(bad.status, 1);
   EXPECT_NE(bad.out.find("areas/prison.json: missionz: is not a known field"), std::string::npos) << bad.out;
-  EXPECT_NE(bad.out.find("missions.json: orders[0][10]"), std::string::npos) << bad.out;
+  EXPECT_NE(bad.out.find("missions.json: orders[0][29]"), std::string::npos) << bad.out;
 }
 
 // A reward naming an item the catalogue lacks and an enemy of a kind with no tuning: both are
@@ -362,11 +362,11 @@ TEST_F(Cli, SimJsonNamesEachMissionAndEndsWithASummary) {
   std::vector<nlohmann::json> objects = JsonLines(sim.out);
   ASSERT_EQ(objects.size(), 3u) << sim.out;
   EXPECT_EQ(objects[0]["level"], 2);
-  EXPECT_EQ(objects[0]["name"], "First Blood");
+  EXPECT_EQ(objects[0]["name"], "River Bend");
   EXPECT_EQ(objects[0]["result"], "won");
   EXPECT_TRUE(objects[0]["reason"].is_null());
   EXPECT_EQ(objects[1]["level"], 3);
-  EXPECT_EQ(objects[1]["name"], "Crossing");
+  EXPECT_EQ(objects[1]["name"], "Vine Bridge");
   const nlohmann::json& summary = objects[2]["summary"];
   EXPECT_EQ(summary["requested"], 2);
   EXPECT_EQ(summary["played"], 2);
@@ -387,7 +387,8 @@ TEST_F(Cli, SimReportsALevelItCannotGetPast) {
   nlohmann::json game = nlohmann::json::parse(std::ifstream(content / "game.json"));
   game["startingArrows"] = 1;
   std::ofstream(content / "game.json") << game.dump();
-  fs::path levelFile = content / "resources" / "Levels" / "Level 1.json";
+  // Monkey Hollow holds three enemies: one arrow and one revive a try never clear it.
+  fs::path levelFile = content / "resources" / "Levels" / "Level 3.json";
   nlohmann::json level = nlohmann::json::parse(std::ifstream(levelFile));
   const std::string name = "First \"Blood\"\tagain";
   level["name"] = name;
@@ -396,7 +397,7 @@ TEST_F(Cli, SimReportsALevelItCannotGetPast) {
   fs::path home = dir / "xdg";
   fs::path err = dir / "err.txt";
   Outcome sim = testing_support::RunProcess("XDG_DATA_HOME='" + home.string() + "' " + ARCHERY_BIN +
-                                            " sim --levels 10 --json --mission Jungle:1 --content '" + content.string() +
+                                            " sim --levels 10 --json --mission Jungle:3 --content '" + content.string() +
                                             "' 2>'" + err.string() + "'");
   std::ifstream errIn(err);
   std::string errors((std::istreambuf_iterator<char>(errIn)), {});
@@ -406,7 +407,7 @@ TEST_F(Cli, SimReportsALevelItCannotGetPast) {
   for (size_t i = 0; i < 5; ++i) {
     EXPECT_EQ(objects[i]["level"], 2) << objects[i];
     EXPECT_EQ(objects[i]["area"], "Jungle");
-    EXPECT_EQ(objects[i]["mission"], 1);
+    EXPECT_EQ(objects[i]["mission"], 3);
     EXPECT_EQ(objects[i]["name"], name);
     EXPECT_EQ(objects[i]["result"], "lost");
     EXPECT_EQ(objects[i]["reason"].get<std::string>().rfind("out of arrows at point ", 0), 0u) << objects[i];
@@ -417,7 +418,7 @@ TEST_F(Cli, SimReportsALevelItCannotGetPast) {
   EXPECT_EQ(summary["played"], 5);
   EXPECT_EQ(summary["lost"], 5);
   std::string problem = summary["problem"].get<std::string>();
-  EXPECT_EQ(problem.rfind("stuck: level 2 (Jungle mission 1, \"" + name + "\") was lost 5 times in a row; the last time out of arrows", 0),
+  EXPECT_EQ(problem.rfind("stuck: level 2 (Jungle mission 3, \"" + name + "\") was lost 5 times in a row; the last time out of arrows", 0),
             0u)
       << problem;
   EXPECT_NE(errors.find("archery sim: " + problem), std::string::npos) << errors;
@@ -440,7 +441,8 @@ TEST_P(SimRevives, TheBotRevivesAsItsPolicySays) {
   nlohmann::json game = nlohmann::json::parse(std::ifstream(content / "game.json"));
   game["startingArrows"] = 1;
   std::ofstream(content / "game.json") << game.dump();
-  Outcome sim = Archery(std::string("sim --levels 2 --revive ") + GetParam().policy + " --mission Jungle:1 --content '" +
+  // Monkey Hollow: one enemy at the first point, two at the second; one arrow a life.
+  Outcome sim = Archery(std::string("sim --levels 2 --revive ") + GetParam().policy + " --mission Jungle:3 --content '" +
                         content.string() + "'" + D());
   EXPECT_EQ(sim.status, 0) << sim.out;
   std::vector<std::string> lines = Lines(sim.out);
@@ -449,11 +451,13 @@ TEST_P(SimRevives, TheBotRevivesAsItsPolicySays) {
   EXPECT_NE(lines[0].find("revived 1"), std::string::npos) << lines[0];
   EXPECT_NE(lines[1].find("lost"), std::string::npos) << lines[1];
   if (GetParam().videoRevive) {
+    // The revive's arrow takes the archer on to the last point before he runs out again.
     EXPECT_NE(lines[1].find("revived 1"), std::string::npos) << lines[1];
-    EXPECT_NE(lines[1].find("out of arrows at point 3 of 3"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("out of arrows"), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[1].find("out of arrows at point 2 of 2"), std::string::npos) << lines[1];
   } else {
     EXPECT_EQ(lines[1].find("revived"), std::string::npos) << lines[1];
-    EXPECT_NE(lines[1].find("out of arrows at point 2 of 3"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("out of arrows at point 2 of 2"), std::string::npos) << lines[1];
   }
 }
 

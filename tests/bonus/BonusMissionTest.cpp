@@ -22,7 +22,7 @@ namespace {
 using level_tests::LevelFixture;
 
 constexpr int kTargetLevel = 4;   // Jungle "Levels/Bonus 0"
-constexpr int kChickenLevel = 7;  // Jungle "Levels/Bonus 1"
+constexpr int kChickenLevel = 8;  // Jungle "Levels/Bonus 1"
 
 // The bonus items of the archer's current point.
 std::vector<BonusItemScript*> Items() {

@@ -193,8 +193,11 @@ INSTANTIATE_TEST_SUITE_P(
                  [](json& j) { j["missions"][1]["explosives"][1]["point"] = 2; }, "areas/factory.json",
                  "missions[1].explosives[1].point"},
         Breakage{"SupportWithoutPosition", "areas/factory.json",
-                 [](json& j) { j["missions"][0]["traps"][0]["supports"][1].erase("position"); }, "areas/factory.json",
-                 "missions[0].traps[0].supports[1].position"},
+                 [](json& j) {
+                   j["missions"][3]["traps"][0]["supports"] = {{{"position", {0, 1.7, -1}}, {"size", {0.3, 3.4, 0.3}}},
+                                                               {{"size", {0.3, 3.4, 0.3}}}};
+                 },
+                 "areas/factory.json", "missions[3].traps[0].supports[1].position"},
         Breakage{"TrapWithoutSupports", "areas/factory.json",
                  [](json& j) { j["missions"][0]["traps"][0]["supports"] = json::array(); }, "areas/factory.json",
                  "missions[0].traps[0].supports"},
@@ -204,8 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
         Breakage{"ChickenAtMissingPoint", "resources/Levels/Bonus 1.json",
                  [](json& j) { j["chickens"][0]["point"] = 3; }, "resources/Levels/Bonus 1.json", "chickens[0].point"},
         Breakage{"ChickenWithoutPoint", "areas/snow.json",
-                 [](json& j) { j["bonusMissions"][1]["chickens"][0].erase("point"); }, "areas/snow.json",
-                 "bonusMissions[1].chickens[0].point"},
+                 [](json& j) { j["bonusMissions"][0]["chickens"][0].erase("point"); }, "areas/snow.json",
+                 "bonusMissions[0].chickens[0].point"},
         // Reward chickens do not count, so a goal of every chicken would never be met.
         Breakage{"MoreChickensAskedThanCount", "resources/Levels/Bonus 1.json",
                  [](json& j) { j["route"][0]["data"]["numberOfEnemies"] = 4; }, "resources/Levels/Bonus 1.json",

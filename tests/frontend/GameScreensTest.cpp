@@ -22,6 +22,7 @@
 #include "platform/frontend/UiPainter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
@@ -207,6 +208,41 @@ TEST_F(GameScreens, WinAndLoseScreensOfALevel) {
   ASSERT_TRUE(RunUntil([&] { return Shown("LoseScreen"); }, 15)) << "no lose screen";
   RunUntil([] { return false; }, 2);
   CheckLabels("game-lose", 1);
+}
+
+// The new-area panel's picture is the area just reached, in the colours of its own look: the
+// top of the picture wears that area's sky, and each area's picture differs from the others.
+TEST_F(GameScreens, TheNewAreaPanelPicturesTheAreaJustReached) {
+  ASSERT_TRUE(RunUntil([&] { return Scene() == int(SceneNames::MainMenu); }, 60));
+  MainMenu* menu = host->engine().FindObjectOfType<MainMenu>();
+  ASSERT_TRUE(menu);
+  menu->StartGame(false);
+  ASSERT_TRUE(RunUntil([] { return GameManager::instance && GameManager::instance->gameplayState == GameplayState::OnGoing; }, 30));
+  const std::pair<int, MissionLevelTypes> opens[] = {{13, MissionLevelTypes::Factory}, {30, MissionLevelTypes::Prison},
+                                                     {42, MissionLevelTypes::Snow},    {52, MissionLevelTypes::Castle},
+                                                     {62, MissionLevelTypes::Ancient}, {67, MissionLevelTypes::Arab},
+                                                     {72, MissionLevelTypes::Industrial}, {77, MissionLevelTypes::Christmas}};
+  std::vector<Color> skies;
+  for (const auto& [level, area] : opens) {
+    host->game().gameData.SetCurrentLevel(level);
+    ASSERT_TRUE(GameManager::instance->NewAreaUnlockedShow());
+    RunUntil([] { return false; }, 1.5);  // the panel's entrance
+    Draw();
+    if (area == MissionLevelTypes::Prison) target->SavePng("game-new-area");
+    Rect picture = GameManager::instance->JungleImg->rectTransform()->screenRect();
+    // Screen rectangles run up from the bottom: the sky is the picture's top band.
+    Rect sky{picture.x + picture.width * 0.3f, picture.y + picture.height * 0.75f, picture.width * 0.2f,
+             picture.height * 0.2f};
+    Color seen = target->Mean(sky);
+    Color want = Content().Area(area).look->skyTop;
+    SCOPED_TRACE(ToString(area));
+    EXPECT_NEAR(seen.r, want.r * 255, 12);
+    EXPECT_NEAR(seen.g, want.g * 255, 12);
+    EXPECT_NEAR(seen.b, want.b * 255, 12);
+    for (const Color& other : skies)
+      EXPECT_GT(std::fabs(other.r - seen.r) + std::fabs(other.g - seen.g) + std::fabs(other.b - seen.b), 20);
+    skies.push_back(seen);
+  }
 }
 
 TEST_F(GameScreens, AFullScreenAdTheGameShowsCoversTheWholeScreen) {

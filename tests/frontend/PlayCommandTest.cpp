@@ -74,11 +74,24 @@ TEST_P(AreaScreenshot, ALevelOfTheAreaIsDrawnWithSkyAboveAndGroundBelow) {
   for (const auto& a : shipped.areas)
     if (ToString(a.area) == area) own = &a;
   ASSERT_TRUE(own && own->look) << area;
+  // The sky runs from its bottom colour at the horizon to its top colour overhead, so how much
+  // of it the top row shows depends on how the camera is pitched at that moment of the route:
+  // the top must lie on the area's own gradient, nearer it than any other area's.
+  auto skyDistance = [](Rgb p, const content::AreaLook& look) {
+    Rgb top = ToRgb(look.skyTop), bottom = ToRgb(look.skyBottom);
+    int best = 1 << 30;
+    for (int k = 0; k <= 20; ++k) {
+      Rgb q{bottom.r + (top.r - bottom.r) * k / 20, bottom.g + (top.g - bottom.g) * k / 20,
+            bottom.b + (top.b - bottom.b) * k / 20};
+      best = std::min(best, Distance(p, q));
+    }
+    return best;
+  };
   Rgb top = img.At(160, 0);
-  EXPECT_LT(Distance(top, ToRgb(own->look->skyTop)), 60) << "the area's sky at the top";
+  EXPECT_LT(skyDistance(top, *own->look), 60) << "the area's sky at the top";
   for (const auto& a : shipped.areas)
     if (&a != own && a.look) {
-      EXPECT_LT(Distance(top, ToRgb(own->look->skyTop)), Distance(top, ToRgb(a.look->skyTop)))
+      EXPECT_LT(skyDistance(top, *own->look), skyDistance(top, *a.look))
           << "the top looks like " << ToString(a.area) << "'s sky";
     }
   // The start-up and the menu draw no world: only the level's ground covers the sky's foot.

@@ -1,6 +1,7 @@
 // Props shot through the touch rig in a running level: a chain of explosives, a trap dropped on
 // an enemy, a money box counted on the win, and the flying box's offer claimed and declined.
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "core/ItemLists.h"
@@ -156,51 +157,90 @@ TEST(PropsPlay, ADeclinedFlyingBoxFliesOnAndVanishesAtItsDropPoint) {
 namespace props_tests {
 namespace {
 
-// A shipped mission with every prop, played through the touch rig: the chest at the first
-// stop, then at the second a barrel whose blast takes a soldier and the dead barrel beside it,
-// and a trap dropped on the soldier under it; the bot finishes the rest.
+// A shipped mission with every prop, played through the touch rig point by point: the chest
+// where it is meant to be shot from, the trap dropped on the enemy under it, the live barrel
+// whose blast takes the enemies in its radius and sets off the spent barrel beside it; the bot
+// clears what is left of each point.
 TEST(PropsPlay, AShippedMissionWithEveryPropIsPlayedThroughItsProps) {
   const content::Content& shipped = testing_support::GameHarness::ShippedContent();
   const content::MissionSpec* factory = nullptr;
-  for (const auto& m : shipped.Area(MissionLevelTypes::Factory).missions)
-    if (!m.explosives.empty() && !m.traps.empty() && !m.moneyBoxes.empty()) factory = &m;
+  for (const auto& m : shipped.Area(MissionLevelTypes::Factory).missions) {
+    int live = 0, spent = 0;
+    for (const auto& x : m.explosives) (x.live ? live : spent)++;
+    if (live == 1 && spent >= 1 && m.traps.size() == 1 && m.moneyBoxes.size() == 1) factory = &m;
+  }
   ASSERT_NE(factory, nullptr) << "no shipped mission carries every prop";
+  SCOPED_TRACE(factory->name);
+  const content::ExplosiveSpec* liveSpec = nullptr;
+  for (const auto& x : factory->explosives)
+    if (x.live) liveSpec = &x;
+  const content::TrapSpec& trapSpec = factory->traps[0];
+  // The enemy of the mission by its place in the list: its point and its index there.
+  auto enemyAt = [&](size_t j, PropsLevel& f) {
+    int point = factory->enemies[j].point, index = 0;
+    for (size_t k = 0; k < j; ++k) index += factory->enemies[k].point == point;
+    return f.Enemy(point, index);
+  };
+  auto flat = [](Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); };
+
   PropsLevel f(*factory);
   f.Start();
   auto& e = f.h.engine();
   std::vector<MoneyBoxScript*> chests;
   e.FindObjectsOfType(chests, false);
   ASSERT_EQ(chests.size(), 1u);
-  ASSERT_TRUE(f.ShootAt(chests[0]->transform().position() + Vector3{0, 0.4f, 0}));
-  f.RunUntilArrowsLand();
-  EXPECT_EQ(f.gm().TotalMoneyBoxesShots, 1);
-  ASSERT_TRUE(f.bot->ClearCurrentPoint(60));
-  ASSERT_TRUE(f.h.RunUntil([] { return ControllerManager::instance->CanShoot && !ControllerManager::instance->Moving; }, 30));
-
   std::vector<ExplosiveScript*> barrels;
   e.FindObjectsOfType(barrels, false);
-  ExplosiveScript* live = nullptr;
   std::vector<engine::Ref<ExplosiveScript>> all;
+  ExplosiveScript* live = nullptr;
   for (ExplosiveScript* b : barrels) {
     all.emplace_back(b);
     if (b->gameObject().layer() == Layer::Explosive) live = b;
   }
-  ASSERT_EQ(all.size(), 2u);
+  ASSERT_EQ(all.size(), factory->explosives.size());
   ASSERT_NE(live, nullptr);
-  ASSERT_TRUE(f.ShootAt(live->transform().position() + Vector3{0, 0.6f, 0}));
-  f.RunUntilArrowsLand();
-  f.h.RunFrames(1);
-  for (auto& b : all) EXPECT_FALSE(b) << "both barrels are gone";
-  EXPECT_TRUE(f.Enemy(1, 0)->IsDead) << "the soldier beside the barrel";
-
   std::vector<TrapScript*> traps;
   e.FindObjectsOfType(traps, false);
   ASSERT_EQ(traps.size(), 1u);
   engine::Ref<TrapScript> trap = traps[0];
-  ASSERT_TRUE(f.ShootAt(trap->transform().position() + Vector3{-1.5f, 3.0f, 0}));
-  ASSERT_TRUE(f.h.RunUntil([&] { return !trap; }, 5));
-  ASSERT_TRUE(f.h.RunUntil([&] { return f.Enemy(1, 2)->IsDead; }, 5)) << "the soldier under the trap";
 
+  for (size_t point = 0; point < factory->route.size(); ++point) {
+    // Standing at the point: arrived, turned to its facing and ready to draw.
+    ASSERT_TRUE(f.h.RunUntil(
+        [&] {
+          ControllerManager* c = ControllerManager::instance.get();
+          return c->MoveIndex == int(point) + 1 && c->CanShoot && !c->Moving;
+        },
+        60))
+        << "point " << point;
+    if (factory->moneyBoxes[0].point == int(point)) {
+      ASSERT_TRUE(f.ShootAt(chests[0]->transform().position() + Vector3{0, 0.4f, 0}));
+      f.RunUntilArrowsLand();
+      EXPECT_EQ(f.gm().TotalMoneyBoxesShots, 1);
+    }
+    if (trapSpec.point == int(point) && trap) {
+      ASSERT_TRUE(f.ShootAt(trap->transform().position() + Vector3{-1.5f, 3.0f, 0}));
+      ASSERT_TRUE(f.h.RunUntil([&] { return !trap; }, 5));
+      for (size_t j = 0; j < factory->enemies.size(); ++j)
+        if (flat(factory->enemies[j].pose.position, trapSpec.position) < 0.1f) {
+          ASSERT_TRUE(f.h.RunUntil([&] { return enemyAt(j, f)->IsDead; }, 5)) << "the enemy under the trap";
+        }
+    }
+    if (liveSpec->point == int(point)) {
+      ASSERT_TRUE(f.ShootAt(live->transform().position() + Vector3{0, 0.6f, 0}));
+      f.RunUntilArrowsLand();
+      f.h.RunFrames(1);
+      for (auto& b : all) EXPECT_FALSE(b) << "every barrel is gone, the spent one set off by the blast";
+      for (size_t j = 0; j < factory->enemies.size(); ++j)
+        if (flat(factory->enemies[j].pose.position, liveSpec->position) < liveSpec->radius - 1.0f) {
+          EXPECT_TRUE(enemyAt(j, f)->IsDead) << "enemy " << j << " in the blast";
+        }
+    }
+    if (f.gm().gameplayState != GameplayState::OnGoing) break;
+    if (ControllerManager::instance->MoveIndex == int(point) + 1 && !ControllerManager::instance->Moving) {
+      ASSERT_TRUE(f.bot->ClearCurrentPoint(60)) << "point " << point;
+    }
+  }
   ASSERT_TRUE(f.bot->RunUntil([&] { return f.gm().gameplayState != GameplayState::OnGoing; }, 60));
   EXPECT_EQ(f.gm().gameplayState, GameplayState::Won);
   EXPECT_EQ(f.gm().TotalKillsRewards, 1000 + 200 * (f.gm().TotalHeadShots + 1));
