@@ -63,7 +63,8 @@ const GameLayout kGameLayouts[] = {
     "FooterNew", "LeftLockedBtn", "CharacterBtn", "PlayBtn", "WeaponBtn", "RightLockedBtn", "CharacterBtn_New",
     "PlayBtn_New", "WeaponBtn_New", "LeftLockedBtn_New", "RightLockedBtn_New", "CharacterAlert", "WeaponAlert",
     "ExitPanelBox", "ExitPanelTitle", "ExitYesBtn", "ExitNoBtn", "SettingsPanelBox", "SettingsTitle", "MusicLabel",
-    "MusicSlider", "SoundLabel", "SfxSlider", "MoreGamesBtn", "PrivacyPolicyBtn", "SettingsCloseBtn"}},
+    "MusicSlider", "SoundLabel", "SfxSlider", "VibrationLabel", "VibrationOnBtn", "VibrationOffBtn", "AimLabel",
+    "AimSensitivitySlider", "MoreGamesBtn", "PrivacyPolicyBtn", "SettingsCloseBtn"}},
 };
 
 // Two numbers [x, y] of the reference canvas, each from `lo` to 100000; false (after reporting

@@ -7,6 +7,7 @@
 #include "game/actors/props/FlyingBoxScript.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerItemSelector.h"
+#include "game/player/WeaponsCameraRotation.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -15,6 +16,7 @@
 #include "scenes/kit/BuildKit.h"
 #include "scenes/level/LevelParts.h"
 #include "scenes/menu/Chrome.h"
+#include "ui/AimSensitivitySettings.h"
 #include "ui/Audio_Manager.h"
 #include "scenes/props/PropPrefabs.h"
 
@@ -75,6 +77,8 @@ ControllerSceneHandles BuildControllerScene(engine::Engine& e, GameContext* ctx)
   rs.alertLayerMask = Mask(Layer::Enemy);
   out.rig = BuildPlayerRig(e, r, rs);
   gm.playerItemSelectorScript = out.rig.selector;
+  // The player's aim speed from the settings panel, for both axes.
+  if (out.rig.weaponCamera) out.rig.weaponCamera->SetRotationSensities(AimSensitivitySettings::Stored(e));
   // The enemies come whole with their missions (the area scene builds them from the enemy
   // template), so nothing here reaches into the area scene.
   return out;

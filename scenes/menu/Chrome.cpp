@@ -16,6 +16,9 @@
 #include "scenes/GameContext.h"
 #include "scenes/content/Layout.h"
 #include "scenes/kit/BuildKit.h"
+#include "game/actors/VibrationManager.h"
+#include "game/actors/VibrationSettings.h"
+#include "ui/AimSensitivitySettings.h"
 #include "ui/Audio_Manager.h"
 #include "ui/Audio_OnClick.h"
 #include "ui/ExitPanel.h"
@@ -316,6 +319,10 @@ MenuChrome BuildMenuChrome(engine::Engine& e, GameContext&, GameObject& canvas, 
     });
   }
 
+  // The haptics switch that the settings' buttons turn; it applies the stored choice as the
+  // menu starts.
+  e.CreateGameObject("VibrationManager").AddComponent<VibrationManager>();
+
   // Settings.
   GameObject& settingsObj = kit::Panel(e, "SettingsPanel", root, false);
   GameObject& settingsBox = Box(e, "SettingsPanelBox", settingsObj, bar).gameObject();
@@ -324,6 +331,18 @@ MenuChrome BuildMenuChrome(engine::Engine& e, GameContext&, GameObject& canvas, 
   ui::Slider& musicSlider = VolumeSlider(e, "MusicSlider", settingsBox);
   Label(e, "SoundLabel", settingsBox);
   ui::Slider& sfxSlider = VolumeSlider(e, "SfxSlider", settingsBox);
+  // Haptics: one button at a time, naming the state it is in; a press switches to the other.
+  Label(e, "VibrationLabel", settingsBox);
+  ui::Button& vibrationOn = Btn(e, "VibrationOnBtn", "VibrationOnBtn", settingsBox, locked, ClickType::Settings_Pause);
+  ui::Button& vibrationOff = Btn(e, "VibrationOffBtn", "VibrationOffBtn", settingsBox, chosen, ClickType::Settings_Pause);
+  VibrationSettings& haptics = settingsBox.AddComponent<VibrationSettings>();
+  haptics.OnBtn = RefOf(vibrationOn);
+  haptics.OffBtn = RefOf(vibrationOff);
+  haptics.ShouldTurnOffObject = true;
+  Label(e, "AimLabel", settingsBox);
+  ui::Slider& aimSlider = VolumeSlider(e, "AimSensitivitySlider", settingsBox);
+  AimSensitivitySettings& aim = settingsBox.AddComponent<AimSensitivitySettings>();
+  aim.sensitivitySlider = RefOf(aimSlider);
   ui::Button& moreGames = Btn(e, "MoreGamesBtn", "MoreGamesBtn", settingsBox, idle, ClickType::Settings_Pause);
   ui::Button& privacy = Btn(e, "PrivacyPolicyBtn", "PrivacyPolicyBtn", settingsBox, idle, ClickType::Settings_Pause);
   ui::Button& close = Btn(e, "SettingsCloseBtn", "SettingsCloseBtn", settingsBox, idle, ClickType::BackBtn);
