@@ -13,6 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIFactory.h"
 #include "scenes/GameContext.h"
+#include "scenes/content/Layout.h"
 #include "scenes/kit/BuildKit.h"
 #include "scenes/level/LevelParts.h"
 #include "scenes/menu/Chrome.h"
@@ -61,6 +62,11 @@ ControllerSceneHandles BuildControllerScene(engine::Engine& e, GameContext* ctx)
   level::BuildLoseScreen(e, panels, gm);
   level::BuildNewAreaPanel(e, panels, gm);
   level::BuildOfferPanels(e, panels, gm);
+  // Each screen's banners, from the layout that leaves them room.
+  const content::Layout& layout = content::Layouts(ContentFolderOf(e), "level.json");
+  const auto& screens = gm.AllGameplayUiRefrences;
+  for (GameObject* s : {&hud, screens.PauseScreen.get(), screens.WinScreen.get(), screens.LoseScreen.get()})
+    if (s) menu::AddScreenBanners(*s, layout.BannersOf(s->name));
   out.flyingBox = &props::BuildFlyingBox(e, r);
   gm.FlyingBoxScriptObject = out.flyingBox;
 

@@ -16,6 +16,10 @@
 #include "scenes/GameContext.h"
 #include "scenes/content/Layout.h"
 #include "scenes/kit/BuildKit.h"
+#include "services/ads/BannerHelperScript.h"
+#include "game/shop/Inventory.h"
+#include "ui/InventoryDisplay.h"
+#include "ui/LevelsDisplay.h"
 #include "game/actors/VibrationManager.h"
 #include "game/actors/VibrationSettings.h"
 #include "ui/AimSensitivitySettings.h"
@@ -177,6 +181,16 @@ engine::Ref<T> RefOf(T& t) {
 }
 
 }  // namespace
+
+void AddScreenBanners(GameObject& screen, const content::ScreenBanners& b) {
+  auto& helper = screen.AddComponent<BrivexMediation::BannerHelperScript>();
+  helper.OnEnableBannerType = b.show;
+  helper.OnEnablebannerPosition = b.at;
+  helper.OnEnableMrecbannerPosition = b.squareAt;
+  helper.OnEnableBannerDelay = b.delay;
+  helper.OnDisableBannerType = b.onHide;
+  helper.OnDisablebannerPosition = b.onHideAt;
+}
 
 Audio_Manager& BuildAudioManager(engine::Engine& e) {
   const Clips& c = SharedClips();
@@ -379,6 +393,14 @@ MenuChrome BuildMenuChrome(engine::Engine& e, GameContext&, GameObject& canvas, 
     if (MainMenu* x = m.get()) x->OpenWeaponSelectionPanel();
   };
   backBtn.onClick.AddListener(screens.OpenLevelSelectionPanel);
+
+  // Each screen's banners: the header keeps the top centre free of buttons for them.
+  const content::Layout& layout = content::Layouts(ContentFolderOf(e), kLayout);
+  GameObject* menuScreens[] = {menu.levelsDisplay ? menu.levelsDisplay->panel.get() : nullptr,
+                               menu.inventoryDisplay ? menu.inventoryDisplay->panel.get() : nullptr,
+                               menu.inventory ? menu.inventory->panel.get() : nullptr};
+  for (GameObject* s : menuScreens)
+    if (s) AddScreenBanners(*s, layout.BannersOf(s->name));
   header.Initialize(&menu);
   footer.Initialize(&menu, screens);
   footer.SetLevelsPanel();

@@ -18,6 +18,9 @@ class VolumeSettings;
 namespace scenes {
 class GameContext;
 }
+namespace content {
+struct ScreenBanners;
+}
 
 namespace scenes::menu {
 
@@ -32,6 +35,10 @@ struct MenuChrome {
 // The audio manager: channels "BtnClick" (effects) and "BackGround" (music, looping) on the
 // game's mixer, the menu and level music and the eight click sounds.
 Audio_Manager& BuildAudioManager(engine::Engine& e);
+
+// Puts a banner layout (BannerHelperScript) on `screen`: the banners it asks for while shown
+// and when hidden. The menu's screens and the level's screens take theirs from their layouts.
+void AddScreenBanners(engine::GameObject& screen, const content::ScreenBanners& banners);
 
 // The header and footer are initialised with `menu` here, and the map screen is shown as
 // selected; the menu's screens call the footer's Set...Panel and the header's Show...Btn.

@@ -32,6 +32,11 @@
 #include "scenes/menu/Chrome.h"
 #include "services/ads/CustomAdsScript.h"
 #include "tests/support/GameHarness.h"
+#include "tests/ads/GameWorld.h"
+#include "services/ads/AdmobBannerScript.h"
+#include "services/ads/MaxBannerScript.h"
+#include "platform/sdk/AdNetworks.h"
+#include "platform/ui/UISystem.h"
 #include "ui/Audio_Manager.h"
 #include "ui/AutoRotater.h"
 #include "ui/BubbleFadeOutFX.h"
@@ -450,6 +455,155 @@ INSTANTIATE_TEST_SUITE_P(
         AimCase{"AnIntegerFallsBack", [](storage::SettingsStore& p) { p.SetInt(StoredKeys::AimSensitivity, 1); },
                 0, 0.1f, 10, "is a int (1), not a float"}),
     [](const auto& i) { return std::string(i.param.name); });
+
+// ---- banners on screens ------------------------------------------------------------------------
+
+// The whole game with the simulated ad networks on a phone with room for ads, played to one of
+// its screens.
+struct BannerScreenCase {
+  const char* name;
+  std::function<void(ads_test::GameWorld&)> open;  // from the map, to the screen
+  const char* shown;   // the screen's object, shown once it is open
+  bool square;         // the screen asks for the square banner instead of the simple one
+  bool top;            // ... at the top of the screen (else at the bottom or the left)
+};
+
+void PrintTo(const BannerScreenCase& c, std::ostream* os) { *os << c.name; }
+
+// The banners on the screen, where they cover it (the engine's screen pixels).
+std::vector<std::pair<sdk::BannerOnScreen, engine::Rect>> BannersShown(ads_test::GameWorld& w) {
+  std::vector<std::pair<sdk::BannerOnScreen, engine::Rect>> out;
+  const engine::Screen& s = w.h.engine().screen();
+  for (const sdk::BannerOnScreen& b : w.adNetworks->networks().screens().banners)
+    out.push_back({b, sdk::ScreenRectOf(b, float(s.width), float(s.height))});
+  return out;
+}
+
+void PressableButtons(engine::Transform& t, std::vector<ui::Button*>& out) {
+  if (!t.gameObject().activeInHierarchy()) return;
+  if (auto* b = t.gameObject().GetComponent<ui::Button>(); b && b->IsInteractable()) out.push_back(b);
+  for (engine::Transform* c : t.children()) PressableButtons(*c, out);
+}
+
+// "name (x,y wxh) under the banner" for every pressable button a shown banner covers.
+std::vector<std::string> ButtonsUnderBanners(ads_test::GameWorld& w) {
+  std::vector<std::string> out;
+  std::vector<ui::Button*> buttons;
+  for (ui::Canvas* c : w.h.uiSystem().canvasesTopFirst()) PressableButtons(c->transform(), buttons);
+  for (auto& [banner, r] : BannersShown(w))
+    for (ui::Button* b : buttons) {
+      auto* rt = b->gameObject().GetComponent<ui::RectTransform>();
+      if (!rt) continue;
+      engine::Rect br = rt->screenRect();
+      bool overlap = br.x < r.x + r.width && r.x < br.x + br.width && br.y < r.y + r.height && r.y < br.y + br.height;
+      if (overlap)
+        out.push_back(b->gameObject().name + " (" + std::to_string(int(br.x)) + "," + std::to_string(int(br.y)) + " " +
+                      std::to_string(int(br.width)) + "x" + std::to_string(int(br.height)) + ") under the " +
+                      (banner.square ? "square banner" : "banner"));
+    }
+  return out;
+}
+
+// Boots to the map and waits until the start-up loading has every banner ready.
+void BootToMap(ads_test::GameWorld& w) {
+  w.h.data().SetCurrentLevel(2);  // an ordinary level, with its pause button
+  w.h.Boot();
+  ASSERT_TRUE(w.h.RunUntil([&] { return w.h.engine().GetActiveScene().buildIndex == int(SceneNames::MainMenu); }, 60))
+      << "no main menu";
+  w.h.RunSeconds(3);
+}
+
+void StartLevel(ads_test::GameWorld& w) {
+  w.h.engine().FindObjectOfType<MainMenu>()->StartGame(false);
+  ASSERT_TRUE(w.h.RunUntil([] {
+    ControllerManager* c = ControllerManager::instance.get();
+    return GameManager::instance && c && c->CanShoot && !c->Moving;
+  }, 60)) << "the level never reached its first point";
+}
+
+class BannersOnScreens : public ::testing::TestWithParam<BannerScreenCase> {};
+
+TEST_P(BannersOnScreens, ALoadedBannerShowsWhereNoButtonIs) {
+  const BannerScreenCase& c = GetParam();
+  ads_test::GameWorld w(sdk::ServicesConfig{}, ads_test::Phone(4096));
+  BootToMap(w);
+  if (c.open) c.open(w);
+  w.h.RunSeconds(1.5);
+  ASSERT_TRUE(Shown(w.h.engine(), c.shown)) << c.shown << " is not open";
+  auto banners = BannersShown(w);
+  ASSERT_EQ(banners.size(), 1u) << "one banner on " << c.name;
+  EXPECT_EQ(banners[0].first.square, c.square);
+  const engine::Screen& s = w.h.engine().screen();
+  const engine::Rect& r = banners[0].second;
+  EXPECT_EQ(r.y + r.height >= s.height - 1, c.top) << "the banner's edge";
+  EXPECT_EQ(ButtonsUnderBanners(w), std::vector<std::string>{});
+  EXPECT_EQ(w.h.engine().errorCount(), 0) << w.h.engine().lastError();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chrome, BannersOnScreens,
+    ::testing::Values(
+        BannerScreenCase{"Map", nullptr, "MapPanel", false, true},
+        BannerScreenCase{"CharacterScreen", [](ads_test::GameWorld& w) { ASSERT_TRUE(w.h.PressButton("characterUnselectedBtn")); },
+                         "CharacterScreenPanel", false, true},
+        BannerScreenCase{"WeaponScreen", [](ads_test::GameWorld& w) { ASSERT_TRUE(w.h.PressButton("weaponUnselectedBtn")); },
+                         "WeaponShopPanel", false, true},
+        BannerScreenCase{"SettingsPanel", [](ads_test::GameWorld& w) { ASSERT_TRUE(w.h.PressButton("SettingsBtn")); },
+                         "SettingsPanel", false, true},
+        BannerScreenCase{"ExitPanel", [](ads_test::GameWorld& w) { ASSERT_TRUE(w.h.PressButton("ExitBtn")); },
+                         "ExitPanel", false, true},
+        BannerScreenCase{"LevelHud", [](ads_test::GameWorld& w) { StartLevel(w); }, "PlayerHudCanves", false, false},
+        BannerScreenCase{"PauseScreen",
+                         [](ads_test::GameWorld& w) {
+                           StartLevel(w);
+                           ASSERT_TRUE(w.h.PressButton("PauseBtn"));
+                         },
+                         "PauseScreen", true, true},
+        BannerScreenCase{"BackFromPause",
+                         [](ads_test::GameWorld& w) {
+                           StartLevel(w);
+                           ASSERT_TRUE(w.h.PressButton("PauseBtn"));
+                           w.h.RunSeconds(0.5);
+                           ASSERT_TRUE(w.h.PressButton("PauseScreenResumeBtn"));
+                         },
+                         "PlayerHudCanves", false, false},
+        BannerScreenCase{"WinScreen",
+                         [](ads_test::GameWorld& w) {
+                           StartLevel(w);
+                           GameManager::instance->GameEnd_Won();
+                           ASSERT_TRUE(w.h.RunUntil([&] { return Shown(w.h.engine(), "WinScreen"); }, 15));
+                         },
+                         "WinScreen", false, true},
+        BannerScreenCase{"LoseScreen",
+                         [](ads_test::GameWorld& w) {
+                           StartLevel(w);
+                           GameManager::instance->GameEnd_Lose(true);
+                           ASSERT_TRUE(w.h.RunUntil([&] { return Shown(w.h.engine(), "LoseScreen"); }, 15));
+                         },
+                         "LoseScreen", false, true}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST(BannersOnScreens, TheReviewSwitchHidesLoadedBannersOnTheMenuAndTheWinScreen) {
+  sdk::ServicesConfig c;
+  c.serverValues = {{"Reviewbool", "true"}};
+  ads_test::GameWorld w(c, ads_test::Phone(4096));
+  BootToMap(w);
+  // The banners are there to show: only the switch keeps them off the screen.
+  auto* admob = w.h.engine().FindObjectOfType<BrivexMediation::AdmobBannerScript>(true);
+  auto* max = w.h.engine().FindObjectOfType<BrivexMediation::MaxBannerScript>(true);
+  ASSERT_TRUE((admob && admob->IsLoaded()) || (max && max->IsLoaded())) << "no banner was loaded";
+  EXPECT_TRUE(Shown(w.h.engine(), "MapPanel"));
+  EXPECT_EQ(BannersShown(w).size(), 0u) << "a banner on the map under the review switch";
+  ASSERT_TRUE(w.h.PressButton("weaponUnselectedBtn"));
+  w.h.RunSeconds(1);
+  EXPECT_EQ(BannersShown(w).size(), 0u) << "a banner on the weapon screen under the review switch";
+  ASSERT_TRUE(w.h.PressButton("BackToLevelBtn"));
+  StartLevel(w);
+  GameManager::instance->GameEnd_Won();
+  ASSERT_TRUE(w.h.RunUntil([&] { return Shown(w.h.engine(), "WinScreen"); }, 15));
+  w.h.RunSeconds(1.5);
+  EXPECT_EQ(BannersShown(w).size(), 0u) << "a banner on the win screen under the review switch";
+}
 
 // ---- clicks and music --------------------------------------------------------------------------
 
