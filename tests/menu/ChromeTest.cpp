@@ -434,8 +434,11 @@ TEST_P(AimSensitivity, TheMenuSliderSetsHowFarTheLevelsAimTurnsPerDrag) {
   EXPECT_NEAR(pivots->RotationLocks.UpDownRotationLock.Current - pitch0, c.yawPerHundredPixels, 1e-3)
       << "pitch: both axes turn by the same amount";
   h.touch().Release().Play();
-  if (*c.logged) EXPECT_TRUE(h.LogContains(c.logged)) << "no log line with: " << c.logged;
-  else EXPECT_FALSE(h.LogContains("Aim sensitivity")) << "a sound value is used without a word";
+  if (*c.logged) {
+    EXPECT_TRUE(h.LogContains(c.logged)) << "no log line with: " << c.logged;
+  } else {
+    EXPECT_FALSE(h.LogContains("Aim sensitivity")) << "a sound value is used without a word";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -582,6 +585,35 @@ INSTANTIATE_TEST_SUITE_P(
                          },
                          "LoseScreen", false, true}),
     [](const auto& i) { return std::string(i.param.name); });
+
+// A banner that is ready only after its screen opened still comes up on it, and the network's
+// refresh (which hides an AdMob banner until it is shown again) does not take it away for good.
+TEST(BannersOnScreens, ABannerReadyAfterTheScreenOpenedShowsAndOutlivesItsRefreshes) {
+  sdk::AdNetworksConfig nets = ads_test::QuickNetworks();
+  ads_test::NeverFills(nets.max.formats["banner"]);
+  ads_test::NeverFills(nets.max.formats["squareBanner"]);
+  nets.admob.formats["banner"].loadLatencySeconds = 20;
+  nets.admob.formats["banner"].refreshSeconds = 3;
+  ads_test::GameWorld w(sdk::ServicesConfig{}, ads_test::Phone(4096), nets);
+  w.h.Boot();
+  ASSERT_TRUE(w.h.RunUntil([&] { return w.h.engine().GetActiveScene().buildIndex == int(SceneNames::MainMenu); }, 60));
+  w.h.RunFrames(2);
+  ASSERT_TRUE(Shown(w.h.engine(), "MapPanel"));
+  ASSERT_TRUE(BannersShown(w).empty()) << "the banner was ready before the map opened: the case tests nothing";
+  ASSERT_TRUE(w.h.RunUntil([&] { return !BannersShown(w).empty(); }, 40)) << "the banner never came up on the map";
+  EXPECT_EQ(BannersShown(w)[0].first.network, "AdMob");
+  // Several refreshes: each hides the banner for at most a frame.
+  int gap = 0, longest = 0, hidden = 0;
+  for (int frame = 0; frame < 60 * 10; ++frame) {
+    w.h.RunFrames(1);
+    gap = BannersShown(w).empty() ? gap + 1 : 0;
+    hidden += gap == 1;
+    longest = std::max(longest, gap);
+  }
+  EXPECT_GE(hidden, 2) << "the refreshes hid the banner";
+  EXPECT_LE(longest, 2) << "frames in a row without the banner";
+  EXPECT_EQ(ButtonsUnderBanners(w), std::vector<std::string>{});
+}
 
 TEST(BannersOnScreens, TheReviewSwitchHidesLoadedBannersOnTheMenuAndTheWinScreen) {
   sdk::ServicesConfig c;
