@@ -229,6 +229,8 @@ MenuChrome BuildMenuChrome(engine::Engine& e, GameContext&, GameObject& canvas, 
   MenuChrome out;
   const Color bar{0.08f, 0.1f, 0.16f, 0.85f}, idle{0.25f, 0.32f, 0.45f, 1}, chosen{0.95f, 0.65f, 0.15f, 1},
       locked{0.3f, 0.3f, 0.3f, 1}, badge{0.9f, 0.15f, 0.15f, 1};
+  // The panels' boxes are opaque: the busy map behind them would make their texts hard to read.
+  const Color box{0.09f, 0.11f, 0.18f, 1};
 
   // Everything sits inside the safe area, clear of notches.
   ui::RectTransform& safe = ui::CreateRect(e, "MenuSafeArea", canvas);
@@ -316,7 +318,7 @@ MenuChrome BuildMenuChrome(engine::Engine& e, GameContext&, GameObject& canvas, 
 
   // Exit confirmation.
   GameObject& exitPanelObj = kit::Panel(e, "ExitPanel", root, false);
-  GameObject& exitBox = Box(e, "ExitPanelBox", exitPanelObj, bar).gameObject();
+  GameObject& exitBox = Box(e, "ExitPanelBox", exitPanelObj, box).gameObject();
   Label(e, "ExitPanelTitle", exitBox);
   ui::Button& yes = Btn(e, "ExitYesBtn", "ExitYesBtn", exitBox, Color{0.75f, 0.2f, 0.2f, 1}, ClickType::BackBtn);
   ui::Button& no = Btn(e, "ExitNoBtn", "ExitNoBtn", exitBox, idle, ClickType::BackBtn);
@@ -339,7 +341,7 @@ MenuChrome BuildMenuChrome(engine::Engine& e, GameContext&, GameObject& canvas, 
 
   // Settings.
   GameObject& settingsObj = kit::Panel(e, "SettingsPanel", root, false);
-  GameObject& settingsBox = Box(e, "SettingsPanelBox", settingsObj, bar).gameObject();
+  GameObject& settingsBox = Box(e, "SettingsPanelBox", settingsObj, box).gameObject();
   Label(e, "SettingsTitle", settingsBox);
   Label(e, "MusicLabel", settingsBox);
   ui::Slider& musicSlider = VolumeSlider(e, "MusicSlider", settingsBox);

@@ -177,7 +177,11 @@ TEST_F(MenuScreens, TheWeaponScreen) {
   EXPECT_GT(screen.DistinctColours(), 30);
   ExpectTextWhereLaidOut(screen, "WeaponShopTitle");
   ExpectTextWhereLaidOut(screen, "weaponSelectedBtnLabel");
-  EXPECT_GT(PixelsOf(screen, "WeaponShowcase", {0, 0, kW, kH}), kW * kH / 200) << "the bow and the arrow are drawn";
+  ExpectTextWhereLaidOut(screen, "weaponAssetName");
+  // The shop's list of bows stands on the left half, under the header.
+  Box list = InPicture(ScreenRectOf("BowScroller"));
+  EXPECT_TRUE(list.x1 <= kW / 2 + 40 && list.y0 >= kH / 8) << "the bow list is out of place";
+  EXPECT_GT(PixelsOf(screen, "BowScroller", list), (list.x1 - list.x0) * (list.y1 - list.y0) / 10) << "the bow list is drawn";
 }
 
 // A panel's box covers what lies behind it: with the map behind switched off, the inside of
