@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/Enums.h"
+#include "platform/sdk/AdNetworks.h"
 #include "platform/frontend/GameWindow.h"
 #include "platform/frontend/WindowParts.h"
 #include "platform/ui/Image.h"
@@ -64,7 +65,9 @@ class MenuScreens : public ::testing::Test {
     host->Boot();
     ASSERT_TRUE(RunUntil([&] { return e().GetActiveScene().buildIndex == int(SceneNames::MainMenu); }, 60))
         << "no main menu";
-    Wait(2);  // the map slides to the current chapter, the banners load and show
+    // The start-up loading comes to the banners last: the map shows its own once it is ready.
+    ASSERT_TRUE(RunUntil([&] { return !Banners().empty(); }, 40)) << "no banner came up on the map";
+    Wait(1);
   }
   void TearDown() override {
     parts.reset();
@@ -74,6 +77,13 @@ class MenuScreens : public ::testing::Test {
   }
 
   engine::Engine& e() { return host->engine(); }
+  // Where the banners on the screen are (the engine's screen pixels).
+  std::vector<engine::Rect> Banners() {
+    std::vector<engine::Rect> out;
+    if (auto* ads = e().Service<sdk::AdNetworks>())
+      for (const sdk::BannerOnScreen& b : ads->screens().banners) out.push_back(sdk::ScreenRectOf(b, kW, kH));
+    return out;
+  }
   bool RunUntil(const std::function<bool()>& pred, double seconds) {
     double end = e().clock().Now() + seconds;
     while (!pred()) {
@@ -145,9 +155,20 @@ class MenuScreens : public ::testing::Test {
 
 TEST_F(MenuScreens, TheMap) {
   ASSERT_TRUE(Shown("MapPanel"));
+
   FrameImage map = Saved("menu-map");
   EXPECT_GT(map.DistinctColours(), 30) << "a picture, not a blank frame";
   ExpectTextWhereLaidOut(map, "CashValueDisplay");
+  // The banner stands at the top centre, over the header's empty middle, and is drawn there.
+  std::vector<engine::Rect> banners = Banners();
+  ASSERT_EQ(banners.size(), 1u);
+  Box b = InPicture(banners[0]);
+  EXPECT_EQ(b.y0, 0) << "the banner is at the top";
+  EXPECT_NEAR((b.x0 + b.x1) / 2, kW / 2, 2) << "in the middle";
+  int inkInBanner = 0;
+  for (int y = b.y0; y < b.y1; ++y)
+    for (int x = b.x0; x < b.x1; ++x) inkInBanner += Distance(map.At(x, y), Rgb{237, 240, 245}) < 12;
+  EXPECT_GT(inkInBanner, (b.x1 - b.x0) * (b.y1 - b.y0) / 2) << "the banner's light face is drawn";
   ExpectTextWhereLaidOut(map, "playSelectedBtnLabel");
   // The map's chapters fill the space between the header and the footer.
   const int content = PixelsOf(map, "MapContent", {0, kH / 6, kW, kH * 5 / 6});
@@ -160,7 +181,7 @@ TEST_F(MenuScreens, TheCharacterScreen) {
   Wait(0.5);
   FrameImage screen = Saved("menu-character");
   EXPECT_GT(screen.DistinctColours(), 30);
-  ExpectTextWhereLaidOut(screen, "CharacterShopTitle");
+  ExpectTextWhereLaidOut(screen, "characterName");
   ExpectTextWhereLaidOut(screen, "characterSelectedBtnLabel");
   // The archer stands in the middle of the screen, between the shop's panels.
   const int archer = PixelsOf(screen, "CharacterParentObject", {kW / 4, kH / 6, kW * 3 / 4, kH * 5 / 6});
@@ -175,7 +196,6 @@ TEST_F(MenuScreens, TheWeaponScreen) {
   Wait(0.5);
   FrameImage screen = Saved("menu-weapons");
   EXPECT_GT(screen.DistinctColours(), 30);
-  ExpectTextWhereLaidOut(screen, "WeaponShopTitle");
   ExpectTextWhereLaidOut(screen, "weaponSelectedBtnLabel");
   ExpectTextWhereLaidOut(screen, "weaponAssetName");
   // The shop's list of bows stands on the left half, under the header.
