@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "game/actors/VibrationManager.h"
+#include "game/actors/VibrationSettings.h"
+#include "game/shop/Inventory.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/audio/AudioMixer.h"
@@ -17,11 +20,6 @@
 #include "scenes/content/Layout.h"
 #include "scenes/kit/BuildKit.h"
 #include "services/ads/BannerHelperScript.h"
-#include "game/shop/Inventory.h"
-#include "ui/InventoryDisplay.h"
-#include "ui/LevelsDisplay.h"
-#include "game/actors/VibrationManager.h"
-#include "game/actors/VibrationSettings.h"
 #include "ui/AimSensitivitySettings.h"
 #include "ui/Audio_Manager.h"
 #include "ui/Audio_OnClick.h"
@@ -29,6 +27,8 @@
 #include "ui/Footer.h"
 #include "ui/Header.h"
 #include "ui/IdleFloat.h"
+#include "ui/InventoryDisplay.h"
+#include "ui/LevelsDisplay.h"
 #include "ui/MainMenu.h"
 #include "ui/SafeAreaScript.h"
 #include "ui/SettingsPanel.h"

@@ -1,9 +1,11 @@
 #pragma once
 // Builds the main menu's frame onto a canvas: the header (coins, exit, back to the map,
 // settings), the footer in its two layouts, the exit confirmation (also opened by the back key
-// on the map) and the settings panel with its two volume sliders and links; and the audio
-// manager with its channels and synthesised clips, which the level's Controller scene builds
-// too. Positions and labels come from content layout/menu-chrome.json.
+// on the map) and the settings panel with its two volume sliders, the haptics switch, the aim
+// speed slider and the links; the menu's haptics manager, and the banners of the menu's three
+// screens; and the audio manager with its channels and synthesised clips, which the level's
+// Controller scene builds too. Positions, labels and banners come from content
+// layout/menu-chrome.json.
 
 #include "platform/engine/Engine.h"
 
