@@ -30,6 +30,10 @@ inline constexpr const char* Sound = "_Sound";
 inline constexpr const char* Music = "_Music";
 // Haptics.
 inline constexpr const char* CanVibrate = "_$CanVibrate";
+// Aim (float): degrees the weapon camera turns per unit of drag, set by the settings panel's
+// slider and applied when a level starts; absent, of another type or out of the slider's range
+// (AimSensitivitySettings), the level uses the default.
+inline constexpr const char* AimSensitivity = "_$AimSensitivity";
 // Services start-up.
 inline constexpr const char* InTestingMode = "InTestingMode";
 inline constexpr const char* SeasionNumber = "SeasionNumber";

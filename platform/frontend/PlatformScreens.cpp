@@ -45,18 +45,8 @@ std::string Spaced(const std::string& format) {
   return out;
 }
 
-Rect BannerRect(const sdk::BannerOnScreen& b, const engine::Screen& s, float u) {
-  float W = float(s.width), H = float(s.height);
-  float bw = b.fullWidth ? W : std::min(W, b.width * u), bh = std::min(H, b.height * u);
-  float left, top;  // from the top-left corner
-  if (b.custom) {
-    left = b.offsetX * u;
-    top = b.offsetY * u;
-  } else {
-    left = b.anchorX * (W - bw);
-    top = b.anchorY * (H - bh);
-  }
-  return {left, H - top - bh, bw, bh};
+Rect BannerRect(const sdk::BannerOnScreen& b, const engine::Screen& s, float) {
+  return sdk::ScreenRectOf(b, float(s.width), float(s.height));
 }
 
 }  // namespace

@@ -809,4 +809,18 @@ void PauseBehindFullScreenAds(engine::Engine& engine, AdNetworks& ads) {
   });
 }
 
+engine::Rect ScreenRectOf(const BannerOnScreen& b, float W, float H) {
+  const float u = std::max(0.5f, std::min(W, H) / 360.0f);
+  float bw = b.fullWidth ? W : std::min(W, b.width * u), bh = std::min(H, b.height * u);
+  float left, top;  // from the top-left corner
+  if (b.custom) {
+    left = b.offsetX * u;
+    top = b.offsetY * u;
+  } else {
+    left = b.anchorX * (W - bw);
+    top = b.anchorY * (H - bh);
+  }
+  return {left, H - top - bh, bw, bh};
+}
+
 }  // namespace sdk

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Math.h"
 #include "platform/sdk/AdMob.h"
 #include "platform/sdk/MaxAds.h"
 #include "platform/sdk/ServicesConfig.h"
@@ -109,6 +110,11 @@ struct BannerOnScreen {
   bool custom = false;
   float offsetX = 0, offsetY = 0;
 };
+// Where `banner` covers a screen of width x height pixels (origin bottom-left, as the engine's
+// screen and the interface's rectangles): density-independent pixels count as the screen's
+// short side / 360, as on a phone. The window draws banners there; a layout keeps its buttons out.
+engine::Rect ScreenRectOf(const BannerOnScreen& banner, float width, float height);
+
 struct AdScreens {
   bool fullScreen = false;
   FullScreenAdOnScreen ad;

@@ -19,6 +19,8 @@ struct GameLayout {
   const char* file;
   const char* users;
   std::initializer_list<const char*> elements;
+  // The screens whose banners the layout sets ("banners"); none for most files.
+  std::initializer_list<const char*> screens;
 };
 const GameLayout kGameLayouts[] = {
     {"level.json", "the Controller scene's HUD, screens and panels", {
@@ -38,14 +40,15 @@ const GameLayout kGameLayouts[] = {
     "JungleImg", "BtnNewAreaUnlockedNext", "FlyingBoxInfoText", "BtnFlyingBoxYes", "BtnFlyingBoxNo",
     "GetShopItemInfoText", "BtnGetShopItemYes", "BtnGetShopItemNo", "MultiValueText2x", "MultiValueText3x",
     "MultiValueText4x", "MultiValueText5x", "ClaimBtnValueText2x", "ClaimBtnValueText3x",
-    "ClaimBtnValueText4x", "ClaimBtnValueText5x", "FlyingBoxShowImage", "GetShopItemShowImage"}},
+    "ClaimBtnValueText4x", "ClaimBtnValueText5x", "FlyingBoxShowImage", "GetShopItemShowImage"},
+    {"PlayerHudCanves", "PauseScreen", "WinScreen", "LoseScreen"}},
     {"menu-map.json", "the main menu's level map", {
     "MapPanel", "MapContent", "ChapterNode", "ChapterNodeStep", "ChapterFade", "ChapterOutline", "ChapterImage",
     "ChapterIndex", "ChapterTitleBg", "ChapterTitle", "ChapterProgressBar", "ChapterProgressLabel", "MapLine",
-    "MapLock", "MapTouchBlocker"}},
+    "MapLock", "MapTouchBlocker"}, {}},
     {"menu-showcase.json", "the main menu's free gifts", {
     "FreeCoinsButton", "LevelSelectionFreeCoinsButton", "FreeArrowsButton", "MainMenuCoinAnimation",
-    "LevelSelectionCoinAnimation", "ArrowRewardAnimation"}},
+    "LevelSelectionCoinAnimation", "ArrowRewardAnimation"}, {}},
     {"menu-shop.json", "the main menu's shop screens", {
     "WeaponShopTitle", "BowPanalButton", "ArrowPanalButton", "BowScroller", "ArrowScroller",
     "weaponAssetName", "weaponAssetStat0", "weaponAssetStat1", "weaponAssetStat2", "weaponAssetStat0Caption",
@@ -57,13 +60,15 @@ const GameLayout kGameLayouts[] = {
     "CharacterBtnRewardRewardUnlock", "CharacterBtnRewardTextRewardUnlock", "CharacterBtnRewardTry",
     "CharacterBtnRewardRewardUnlockOnly", "CharacterBtnRewardTextRewardUnlockOnly",
     "CharacterBtnLevelUnlockOnly", "PlayTextImage", "HandObject", "ShopWeaponsBtn", "MiniHeaderObject", "CashLowText",
-    "CashLowCloseBtn"}},
+    "CashLowCloseBtn"}, {}},
     {"menu-chrome.json", "the main menu's header, footer and panels", {
     "Header", "CashIcon", "CashValueDisplay", "ExitBtn", "BackToLevelBtn", "SettingsBtn", "Footer", "FooterOld",
     "FooterNew", "LeftLockedBtn", "CharacterBtn", "PlayBtn", "WeaponBtn", "RightLockedBtn", "CharacterBtn_New",
     "PlayBtn_New", "WeaponBtn_New", "LeftLockedBtn_New", "RightLockedBtn_New", "CharacterAlert", "WeaponAlert",
     "ExitPanelBox", "ExitPanelTitle", "ExitYesBtn", "ExitNoBtn", "SettingsPanelBox", "SettingsTitle", "MusicLabel",
-    "MusicSlider", "SoundLabel", "SfxSlider", "MoreGamesBtn", "PrivacyPolicyBtn", "SettingsCloseBtn"}},
+    "MusicSlider", "SoundLabel", "SfxSlider", "VibrationLabel", "VibrationOnBtn", "VibrationOffBtn", "AimLabel",
+    "AimSensitivitySlider", "MoreGamesBtn", "PrivacyPolicyBtn", "SettingsCloseBtn"},
+    {"MapPanel", "CharacterScreenPanel", "WeaponShopPanel"}},
 };
 
 // Two numbers [x, y] of the reference canvas, each from `lo` to 100000; false (after reporting
@@ -82,6 +87,49 @@ bool Pair(const jsonin::FieldReader& v, double lo, engine::Vector2& out) {
   return true;
 }
 
+template <class E, size_t N>
+std::vector<std::string> NamesOf(const engine::EnumName<E> (&table)[N]) {
+  std::vector<std::string> out;
+  for (const auto& n : table) out.push_back(n.name);
+  return out;
+}
+
+// An enumeration's value at `key` of `v`, by name; `fallback` when absent or unknown (reported).
+template <class E, size_t N>
+E NamedAt(const jsonin::FieldReader& v, std::string_view key, const engine::EnumName<E> (&table)[N], E fallback) {
+  std::string name = v.OneOf(key, engine::NameOf(table, fallback, ""), NamesOf(table));
+  E out = fallback;
+  engine::ParseName(table, name, out);
+  return out;
+}
+
+// "banners": screen name -> the banners it asks for.
+void ReadBanners(const jsonin::FieldReader& all, Layout& layout) {
+  if (!all.value().is_object()) {
+    all.Fail("must be an object of screens by name");
+    return;
+  }
+  for (auto& [name, v] : all.value().items()) {
+    jsonin::FieldReader screen = all.At(name);
+    if (!v.is_object()) {
+      screen.Fail("must be an object with \"show\" and, where wanted, \"at\", \"squareAt\", \"delay\", "
+                  "\"onHide\" and \"onHideAt\"");
+      continue;
+    }
+    size_t before = screen.problems().all().size();
+    screen.Object({"show", "at", "squareAt", "delay", "onHide", "onHideAt"});
+    if (!screen.Has("show")) screen.Fail("show", "is required");
+    ScreenBanners b;
+    b.show = NamedAt(screen, "show", kBannerTypeNames, b.show);
+    b.at = NamedAt(screen, "at", kBannerPositionNames, b.at);
+    b.squareAt = NamedAt(screen, "squareAt", kBannerPositionNames, b.squareAt);
+    b.delay = screen.Float("delay", 0, 0, 600);
+    b.onHide = NamedAt(screen, "onHide", kBannerTypeNames, b.onHide);
+    b.onHideAt = NamedAt(screen, "onHideAt", kBannerPositionNames, b.onHideAt);
+    if (screen.problems().all().size() == before) layout.banners.emplace(name, b);
+  }
+}
+
 // The fields of a layout file: `j` is the parsed file, `rel` its name for the errors.
 Layout ReadLayoutJson(const json& j, const std::string& rel, std::vector<ContentError>& errors) {
   Layout layout;
@@ -91,7 +139,7 @@ Layout ReadLayoutJson(const json& j, const std::string& rel, std::vector<Content
   if (!j.is_object()) {
     problems.Add("(file)", "must be an object holding \"elements\"");
   } else {
-    top.Object({"elements"});
+    top.Object({"elements", "banners"});
     if (!top.Has("elements")) top.Fail("elements", "is required");
   }
   if (j.is_object() && top.Has("elements")) {
@@ -114,6 +162,7 @@ Layout ReadLayoutJson(const json& j, const std::string& rel, std::vector<Content
         if (problems.all().size() == before) layout.elements.emplace(name, std::move(out));
       }
   }
+  if (j.is_object() && top.Has("banners")) ReadBanners(top.At("banners"), layout);
   for (const jsonin::Problem& p : problems.all()) errors.push_back({rel, p.field.empty() ? "(file)" : p.field, p.message});
   return layout;
 }
@@ -130,6 +179,13 @@ const LayoutElement& Layout::At(std::string_view name) const {
   auto it = elements.find(name);
   if (it == elements.end())
     throw std::runtime_error(file + ": elements." + std::string(name) + ": is missing; the builder places it");
+  return it->second;
+}
+
+const ScreenBanners& Layout::BannersOf(std::string_view name) const {
+  auto it = banners.find(name);
+  if (it == banners.end())
+    throw std::runtime_error(file + ": banners." + std::string(name) + ": is missing; the builder puts it on its screen");
   return it->second;
 }
 
@@ -150,6 +206,17 @@ Layout FromJson(const json& j, const std::string& rel, std::vector<ContentError>
     for (const char* n : game->elements) known = known || name == n;
     if (!known) errors.push_back({rel, "elements." + (name.empty() ? std::string("\"\"") : name), "is not an element the game places"});
   }
+  // Every screen of the file has its banners, and no banners name a screen it does not show.
+  const bool hasBanners = j.contains("banners") && j["banners"].is_object();
+  for (const char* name : game->screens)
+    if (!hasBanners || !j["banners"].contains(name))
+      errors.push_back({rel, std::string("banners.") + name, std::string("is missing; the game shows that screen on ") + game->users});
+  if (hasBanners)
+    for (auto& [name, v] : j["banners"].items()) {
+      bool known = false;
+      for (const char* n : game->screens) known = known || name == n;
+      if (!known) errors.push_back({rel, "banners." + (name.empty() ? std::string("\"\"") : name), "is not a screen of this layout"});
+    }
   return layout;
 }
 

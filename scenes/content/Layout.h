@@ -6,6 +6,11 @@
 // Texts that the game's components set themselves stay theirs. The content loader checks every
 // layout file the game reads (file, element and field named); the Controller scene's builders
 // read theirs through Layouts() when they build.
+//
+// A layout may also say, under "banners", which ad banners each of its screens asks for while
+// it is shown and when it is hidden (BannerHelperScript's settings, by the enumerations'
+// names); the builders put those on the screens, so the banners and the buttons are laid out
+// together and never meet.
 
 #include <map>
 #include <optional>
@@ -13,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Enums.h"
 #include "platform/engine/Math.h"
 #include "scenes/content/Content.h"
 
@@ -24,9 +30,24 @@ struct LayoutElement {
   std::string label;
 };
 
+// A screen's banners: "show" at "at" (the square banner at "squareAt") once it has been shown
+// for "delay" seconds, "onHide" at "onHideAt" when it is hidden.
+struct ScreenBanners {
+  BannerType show = BannerType::NONE;
+  BannerPosition at = BannerPosition::BottomCenter;
+  BannerPosition squareAt = BannerPosition::TopCenter;
+  float delay = 0;
+  BannerType onHide = BannerType::NONE;
+  BannerPosition onHideAt = BannerPosition::BottomCenter;
+};
+
 struct Layout {
   std::string file;  // relative to the content folder, e.g. layout/level.json
   std::map<std::string, LayoutElement, std::less<>> elements;
+  std::map<std::string, ScreenBanners, std::less<>> banners;  // by screen name
+  // The banners of screen `name`; throws std::runtime_error naming the file and the screen
+  // when the layout has none for it.
+  const ScreenBanners& BannersOf(std::string_view name) const;
   // The element `name`; throws std::runtime_error naming the file and the element when the
   // layout has none of that name.
   const LayoutElement& At(std::string_view name) const;

@@ -7,14 +7,17 @@
 #include "game/actors/props/FlyingBoxScript.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerItemSelector.h"
+#include "game/player/WeaponsCameraRotation.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIFactory.h"
 #include "scenes/GameContext.h"
+#include "scenes/content/Layout.h"
 #include "scenes/kit/BuildKit.h"
 #include "scenes/level/LevelParts.h"
 #include "scenes/menu/Chrome.h"
+#include "ui/AimSensitivitySettings.h"
 #include "ui/Audio_Manager.h"
 #include "scenes/props/PropPrefabs.h"
 
@@ -59,6 +62,11 @@ ControllerSceneHandles BuildControllerScene(engine::Engine& e, GameContext* ctx)
   level::BuildLoseScreen(e, panels, gm);
   level::BuildNewAreaPanel(e, panels, gm, &ctx->content);
   level::BuildOfferPanels(e, panels, gm);
+  // Each screen's banners, from the layout that leaves them room.
+  const content::Layout& layout = content::Layouts(ContentFolderOf(e), "level.json");
+  const auto& screens = gm.AllGameplayUiRefrences;
+  for (GameObject* s : {&hud, screens.PauseScreen.get(), screens.WinScreen.get(), screens.LoseScreen.get()})
+    if (s) menu::AddScreenBanners(*s, layout.BannersOf(s->name));
   out.flyingBox = &props::BuildFlyingBox(e, r);
   gm.FlyingBoxScriptObject = out.flyingBox;
 
@@ -75,6 +83,8 @@ ControllerSceneHandles BuildControllerScene(engine::Engine& e, GameContext* ctx)
   rs.alertLayerMask = Mask(Layer::Enemy);
   out.rig = BuildPlayerRig(e, r, rs);
   gm.playerItemSelectorScript = out.rig.selector;
+  // The player's aim speed from the settings panel, for both axes.
+  if (out.rig.weaponCamera) out.rig.weaponCamera->SetRotationSensities(AimSensitivitySettings::Stored(e));
   // The enemies come whole with their missions (the area scene builds them from the enemy
   // template), so nothing here reaches into the area scene.
   return out;

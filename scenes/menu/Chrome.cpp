@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "game/actors/VibrationManager.h"
+#include "game/actors/VibrationSettings.h"
+#include "game/shop/Inventory.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/audio/AudioMixer.h"
@@ -16,12 +19,16 @@
 #include "scenes/GameContext.h"
 #include "scenes/content/Layout.h"
 #include "scenes/kit/BuildKit.h"
+#include "services/ads/BannerHelperScript.h"
+#include "ui/AimSensitivitySettings.h"
 #include "ui/Audio_Manager.h"
 #include "ui/Audio_OnClick.h"
 #include "ui/ExitPanel.h"
 #include "ui/Footer.h"
 #include "ui/Header.h"
 #include "ui/IdleFloat.h"
+#include "ui/InventoryDisplay.h"
+#include "ui/LevelsDisplay.h"
 #include "ui/MainMenu.h"
 #include "ui/SafeAreaScript.h"
 #include "ui/SettingsPanel.h"
@@ -175,6 +182,16 @@ engine::Ref<T> RefOf(T& t) {
 
 }  // namespace
 
+void AddScreenBanners(GameObject& screen, const content::ScreenBanners& b) {
+  auto& helper = screen.AddComponent<BrivexMediation::BannerHelperScript>();
+  helper.OnEnableBannerType = b.show;
+  helper.OnEnablebannerPosition = b.at;
+  helper.OnEnableMrecbannerPosition = b.squareAt;
+  helper.OnEnableBannerDelay = b.delay;
+  helper.OnDisableBannerType = b.onHide;
+  helper.OnDisablebannerPosition = b.onHideAt;
+}
+
 Audio_Manager& BuildAudioManager(engine::Engine& e) {
   const Clips& c = SharedClips();
   GameObject& go = e.CreateGameObject("Audio_Manager");
@@ -212,6 +229,8 @@ MenuChrome BuildMenuChrome(engine::Engine& e, GameContext&, GameObject& canvas, 
   MenuChrome out;
   const Color bar{0.08f, 0.1f, 0.16f, 0.85f}, idle{0.25f, 0.32f, 0.45f, 1}, chosen{0.95f, 0.65f, 0.15f, 1},
       locked{0.3f, 0.3f, 0.3f, 1}, badge{0.9f, 0.15f, 0.15f, 1};
+  // The panels' boxes are opaque: the busy map behind them would make their texts hard to read.
+  const Color box{0.09f, 0.11f, 0.18f, 1};
 
   // Everything sits inside the safe area, clear of notches.
   ui::RectTransform& safe = ui::CreateRect(e, "MenuSafeArea", canvas);
@@ -299,7 +318,7 @@ MenuChrome BuildMenuChrome(engine::Engine& e, GameContext&, GameObject& canvas, 
 
   // Exit confirmation.
   GameObject& exitPanelObj = kit::Panel(e, "ExitPanel", root, false);
-  GameObject& exitBox = Box(e, "ExitPanelBox", exitPanelObj, bar).gameObject();
+  GameObject& exitBox = Box(e, "ExitPanelBox", exitPanelObj, box).gameObject();
   Label(e, "ExitPanelTitle", exitBox);
   ui::Button& yes = Btn(e, "ExitYesBtn", "ExitYesBtn", exitBox, Color{0.75f, 0.2f, 0.2f, 1}, ClickType::BackBtn);
   ui::Button& no = Btn(e, "ExitNoBtn", "ExitNoBtn", exitBox, idle, ClickType::BackBtn);
@@ -316,14 +335,30 @@ MenuChrome BuildMenuChrome(engine::Engine& e, GameContext&, GameObject& canvas, 
     });
   }
 
+  // The haptics switch that the settings' buttons turn; it applies the stored choice as the
+  // menu starts.
+  e.CreateGameObject("VibrationManager").AddComponent<VibrationManager>();
+
   // Settings.
   GameObject& settingsObj = kit::Panel(e, "SettingsPanel", root, false);
-  GameObject& settingsBox = Box(e, "SettingsPanelBox", settingsObj, bar).gameObject();
+  GameObject& settingsBox = Box(e, "SettingsPanelBox", settingsObj, box).gameObject();
   Label(e, "SettingsTitle", settingsBox);
   Label(e, "MusicLabel", settingsBox);
   ui::Slider& musicSlider = VolumeSlider(e, "MusicSlider", settingsBox);
   Label(e, "SoundLabel", settingsBox);
   ui::Slider& sfxSlider = VolumeSlider(e, "SfxSlider", settingsBox);
+  // Haptics: one button at a time, naming the state it is in; a press switches to the other.
+  Label(e, "VibrationLabel", settingsBox);
+  ui::Button& vibrationOn = Btn(e, "VibrationOnBtn", "VibrationOnBtn", settingsBox, locked, ClickType::Settings_Pause);
+  ui::Button& vibrationOff = Btn(e, "VibrationOffBtn", "VibrationOffBtn", settingsBox, chosen, ClickType::Settings_Pause);
+  VibrationSettings& haptics = settingsBox.AddComponent<VibrationSettings>();
+  haptics.OnBtn = RefOf(vibrationOn);
+  haptics.OffBtn = RefOf(vibrationOff);
+  haptics.ShouldTurnOffObject = true;
+  Label(e, "AimLabel", settingsBox);
+  ui::Slider& aimSlider = VolumeSlider(e, "AimSensitivitySlider", settingsBox);
+  AimSensitivitySettings& aim = settingsBox.AddComponent<AimSensitivitySettings>();
+  aim.sensitivitySlider = RefOf(aimSlider);
   ui::Button& moreGames = Btn(e, "MoreGamesBtn", "MoreGamesBtn", settingsBox, idle, ClickType::Settings_Pause);
   ui::Button& privacy = Btn(e, "PrivacyPolicyBtn", "PrivacyPolicyBtn", settingsBox, idle, ClickType::Settings_Pause);
   ui::Button& close = Btn(e, "SettingsCloseBtn", "SettingsCloseBtn", settingsBox, idle, ClickType::BackBtn);
@@ -360,6 +395,14 @@ MenuChrome BuildMenuChrome(engine::Engine& e, GameContext&, GameObject& canvas, 
     if (MainMenu* x = m.get()) x->OpenWeaponSelectionPanel();
   };
   backBtn.onClick.AddListener(screens.OpenLevelSelectionPanel);
+
+  // Each screen's banners: the header keeps the top centre free of buttons for them.
+  const content::Layout& layout = content::Layouts(ContentFolderOf(e), kLayout);
+  GameObject* menuScreens[] = {menu.levelsDisplay ? menu.levelsDisplay->panel.get() : nullptr,
+                               menu.inventoryDisplay ? menu.inventoryDisplay->panel.get() : nullptr,
+                               menu.inventory ? menu.inventory->panel.get() : nullptr};
+  for (GameObject* s : menuScreens)
+    if (s) AddScreenBanners(*s, layout.BannersOf(s->name));
   header.Initialize(&menu);
   footer.Initialize(&menu, screens);
   footer.SetLevelsPanel();

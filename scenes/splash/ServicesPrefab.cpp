@@ -87,6 +87,9 @@ ServicesPrefab ServicesPrefab::Build(engine::Engine& e, engine::GameObject* pare
                        AdsLoadingOrder::AdmobSqaureBanner,       AdsLoadingOrder::MaxSqaureBanner,
                        AdsLoadingOrder::AdmobRewardedInterstitial};
   a.AdRequestTimeOutValue = 5;
+  // The standard 320 x 50 banner: it leaves both ends of the menu's header and of the level's
+  // bottom edge free, where the buttons are; a full-width one would cover them.
+  a.SimpleBannerSize = int(BannerSize::Simple_320x50);
 
   // Random-ad cover and the two return-ad panels, hidden until used.
   auto panel = [&](const char* name) {

@@ -4,6 +4,10 @@
 
 #include "platform/device/Device.h"
 #include "services/ads/AdMobManager.h"
+#include "services/ads/AdmobBannerScript.h"
+#include "services/ads/AdmobSqaureBannerScript.h"
+#include "services/ads/MaxBannerScript.h"
+#include "services/ads/MaxSqaureBannerScript.h"
 #include "services/ads/MaxManager.h"
 #include "services/ads/RandomAdsScript.h"
 #include "services/ads/RequestTimeOut.h"
@@ -335,6 +339,26 @@ void AdsManager::ShowSqaureBanner(bool status, BannerPosition adPosition) {
     maxAds->ShowSquareBanner(ConvertBannerPosition(adPosition, true, true), UseSqaureBannerFixPosition, x, y);
   else if (AdmobManager && AdmobManager->IsUsingSqaureBanner() && AdmobManager->IsSqaureBannerLoaded())
     AdmobManager->ShowSquareBanner(ConvertBannerPosition(adPosition, true, false), UseSqaureBannerFixPosition, x, y);
+}
+
+unsigned AdsManager::BannersState() const {
+  unsigned bits = 0;
+  auto bit = [&bits](int i, bool on) {
+    if (on) bits |= 1u << i;
+  };
+  if (MaxManager* m = maxAds.get()) {
+    bit(0, m->IsBannerLoaded());
+    bit(1, m->IsSqaureBannerLoaded());
+  }
+  if (AdMobManager* a = AdmobManager.get()) {
+    bit(2, a->IsUsingBanner() && a->IsBannerLoaded());
+    bit(3, a->IsUsingSqaureBanner() && a->IsSqaureBannerLoaded());
+  }
+  bit(4, MaxBannerScript::SimpleBannerIsShowing);
+  bit(5, MaxSqaureBannerScript::SqaureBannerIsShowing);
+  bit(6, AdmobBannerScript::SimpleBannerIsShowing);
+  bit(7, AdmobSqaureBannerScript::SqaureBannerIsShowing);
+  return bits;
 }
 
 void AdsManager::HideBanner() {

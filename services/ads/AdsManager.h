@@ -76,6 +76,10 @@ class AdsManager : public engine::Component {
   void ShowSqaureBanner(bool status, BannerPosition adPosition);
   void HideBanner();
   void HideSqaureBanner();
+  // What the banners are doing, as bits (each network's banner and square banner: loaded,
+  // shown). A screen that wants its banners compares it across frames, to ask again when one
+  // becomes ready or a refresh has hidden it.
+  unsigned BannersState() const;
   // The network's own anchor number for a position.
   static int ConvertBannerPosition(BannerPosition bannerPosition, bool IsSqaureBanner, bool IsMediationBanners);
 

@@ -188,6 +188,28 @@ INSTANTIATE_TEST_SUITE_P(
                      c.Write("layout/level.json", j.dump(1));
                    },
                    "layout/level.json", "elements.BtnWinNxet", "not an element the game places"},
+        BadContent{"BannerOfAnUnknownKind",
+                   [](const ContentCopy& c) { c.SetRaw("layout/level.json", "/banners/WinScreen/show", "\"Big\""); },
+                   "layout/level.json", "banners.WinScreen.show", "Big"},
+        BadContent{"BannerAtAnUnknownPlace",
+                   [](const ContentCopy& c) { c.SetRaw("layout/level.json", "/banners/PauseScreen/squareAt", "\"Middle\""); },
+                   "layout/level.json", "banners.PauseScreen.squareAt", "Middle"},
+        BadContent{"BannerDelayBelowZero",
+                   [](const ContentCopy& c) { c.SetRaw("layout/level.json", "/banners/LoseScreen/delay", "-1"); },
+                   "layout/level.json", "banners.LoseScreen.delay", "from 0"},
+        BadContent{"BannersLoseAScreen",
+                   [](const ContentCopy& c) {
+                     json j = json::parse(std::ifstream(c.dir() / "layout/level.json"));
+                     j["banners"].erase("LoseScreen");
+                     c.Write("layout/level.json", j.dump(1));
+                   },
+                   "layout/level.json", "banners.LoseScreen", "is missing"},
+        BadContent{"BannersOfAMisspeltScreen",
+                   [](const ContentCopy& c) { c.SetRaw("layout/menu-chrome.json", "/banners/MapPanle", R"({"show": "NONE"})"); },
+                   "layout/menu-chrome.json", "banners.MapPanle", "not a screen of this layout"},
+        BadContent{"BannerOfAnUnknownField",
+                   [](const ContentCopy& c) { c.SetRaw("layout/menu-chrome.json", "/banners/MapPanel/colour", "\"red\""); },
+                   "layout/menu-chrome.json", "banners.MapPanel.colour", "is not a known field"},
         BadContent{"PropsAnimatorMissing", [](const ContentCopy& c) { fs::remove(c.dir() / "animators/props.json"); },
                    "animators/props.json", "(file)", "missing"},
         BadContent{"PropsWithoutFlyingBoxController",

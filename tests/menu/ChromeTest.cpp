@@ -4,17 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/Enums.h"
 #include "core/StoredKeys.h"
 #include "game/flow/GameDataScriptable.h"
+#include "game/actors/VibrationManager.h"
+#include "game/actors/VibrationSettings.h"
 #include "game/flow/GameManager.h"
+#include "game/player/ControllerManager.h"
+#include "game/player/WeaponsCameraRotation.h"
+#include "ui/AimSensitivitySettings.h"
 #include "ui/MainMenu.h"
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/InputSystem.h"
+#include "platform/storage/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -25,6 +32,11 @@
 #include "scenes/menu/Chrome.h"
 #include "services/ads/CustomAdsScript.h"
 #include "tests/support/GameHarness.h"
+#include "tests/ads/GameWorld.h"
+#include "services/ads/AdmobBannerScript.h"
+#include "services/ads/MaxBannerScript.h"
+#include "platform/sdk/AdNetworks.h"
+#include "platform/ui/UISystem.h"
 #include "ui/Audio_Manager.h"
 #include "ui/AutoRotater.h"
 #include "ui/BubbleFadeOutFX.h"
@@ -254,11 +266,13 @@ TEST_P(StoredVolumes, AreAppliedAsDecibelsWhenTheMenuStarts) {
   h.RunFrames(1);
   auto* sliders = h.engine().FindObjectOfType<SettingsPanel>(true);
   ASSERT_NE(sliders, nullptr);
-  std::vector<ui::Slider*> all;
-  sliders->gameObject().GetComponentsInChildren<ui::Slider>(all, true);
-  ASSERT_EQ(all.size(), 2u);
-  EXPECT_FLOAT_EQ(all[0]->value(), c.stored ? c.music : 1) << c.what << ": music slider";
-  EXPECT_FLOAT_EQ(all[1]->value(), c.stored ? c.sound : 1) << c.what << ": sound slider";
+  GameObject* musicObj = h.engine().Find("MusicSlider");
+  GameObject* sfxObj = h.engine().Find("SfxSlider");
+  ASSERT_TRUE(musicObj && sfxObj && musicObj->transform().IsChildOf(sliders->transform()) &&
+              sfxObj->transform().IsChildOf(sliders->transform()))
+      << "both volume sliders sit in the settings panel";
+  EXPECT_FLOAT_EQ(musicObj->GetComponent<ui::Slider>()->value(), c.stored ? c.music : 1) << c.what << ": music slider";
+  EXPECT_FLOAT_EQ(sfxObj->GetComponent<ui::Slider>()->value(), c.stored ? c.sound : 1) << c.what << ": sound slider";
 }
 
 INSTANTIATE_TEST_SUITE_P(Audio, StoredVolumes,
@@ -284,6 +298,343 @@ TEST(VolumeSliders, AChangeIsAppliedAndStoredAtOnce) {
   // The music group is quieter, the effects group is not touched by the music slider.
   EXPECT_NEAR(m.audio().audioMixerForMusic->effectiveGain(), 0.1f, 1e-4);
   EXPECT_NEAR(m.audio().audioMixerForSound->effectiveGain(), 0.5f, 1e-4);
+}
+
+// ---- haptics ---------------------------------------------------------------------------------
+
+// The game booted to its menu with `stored` as the haptics choice (-1: never chosen).
+struct MenuWithHaptics : GameHarness {
+  explicit MenuWithHaptics(int stored) {
+    if (stored >= 0) prefs().SetInt(StoredKeys::CanVibrate, stored);
+    Boot();
+    EXPECT_TRUE(RunUntil([&] { return engine().Find("MainMenu") != nullptr; }, 20)) << "the menu never came up";
+    RunFrames(2);
+  }
+  // Which of the pair is shown in the open settings panel: "on" (the switch-on button, shown
+  // while haptics are off), "off", "both" or "none".
+  std::string ShownButton() {
+    bool on = Shown(engine(), "VibrationOnBtn"), off = Shown(engine(), "VibrationOffBtn");
+    return on && off ? "both" : on ? "on" : off ? "off" : "none";
+  }
+};
+
+struct HapticsCase {
+  const char* name;
+  int stored;       // -1: first run
+  bool startsOn;    // the switch and the store once the menu runs
+};
+
+class MenuHaptics : public ::testing::TestWithParam<HapticsCase> {};
+
+TEST_P(MenuHaptics, TheSettingsPairShowsTheChoiceAndEachPressSwitchesStoresAndApplies) {
+  const HapticsCase& c = GetParam();
+  MenuWithHaptics m(c.stored);
+  ASSERT_NE(VibrationManager::instance.get(), nullptr) << "the menu has no haptics manager for its buttons";
+  EXPECT_EQ(m.haptics().enabled(), c.startsOn) << "the stored choice is applied as the menu starts";
+  EXPECT_EQ(m.prefs().GetInt(StoredKeys::CanVibrate, -1), c.startsOn ? 1 : 0);
+  ASSERT_TRUE(m.PressButton("SettingsBtn"));
+  m.RunFrames(2);
+  ASSERT_EQ(m.ShownButton(), c.startsOn ? "off" : "on") << "only the button that changes something is shown";
+  bool on = c.startsOn;
+  for (int press = 0; press < 3; ++press) {
+    ASSERT_TRUE(m.PressButton(on ? "VibrationOffBtn" : "VibrationOnBtn")) << "press " << press;
+    on = !on;
+    EXPECT_EQ(m.haptics().enabled(), on) << "press " << press;
+    EXPECT_EQ(m.prefs().GetInt(StoredKeys::CanVibrate, -1), on ? 1 : 0) << "press " << press;
+    EXPECT_EQ(m.ShownButton(), on ? "off" : "on") << "press " << press;
+    // The hidden one cannot be pressed.
+    EXPECT_FALSE(m.PressButton(on ? "VibrationOnBtn" : "VibrationOffBtn")) << "press " << press;
+  }
+  // The choice reaches the level: its own manager applies it at the start, and a shot there
+  // plays nothing while haptics are off.
+  m.engine().FindObjectOfType<MainMenu>()->StartGame(false);
+  ASSERT_TRUE(m.RunUntil([] { return GameManager::instance && GameManager::instance->gameplayState == GameplayState::OnGoing; }, 30));
+  m.RunFrames(2);
+  EXPECT_EQ(m.haptics().enabled(), on);
+  m.haptics().ClearPlays();
+  ASSERT_NE(VibrationManager::instance.get(), nullptr);
+  VibrationManager::instance->VibrateOnFire();
+  EXPECT_EQ(m.haptics().plays().size(), on ? 1u : 0u);
+  EXPECT_EQ(m.engine().errorCount(), 0) << m.engine().lastError();
+}
+
+INSTANTIATE_TEST_SUITE_P(Chrome, MenuHaptics,
+                         ::testing::Values(HapticsCase{"FirstRunCreatesOn", -1, true},
+                                           HapticsCase{"StoredOn", 1, true}, HapticsCase{"StoredOff", 0, false}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(VibrationButtons, WithoutAHapticsManagerAPressIsStoredAndNothingBreaks) {
+  Harness h;
+  GameObject& panel = h.engine().CreateGameObject("Panel");
+  ui::CreateCanvas(h.engine(), "Canvas", 0).gameObject().transform();
+  auto& pair = panel.AddComponent<VibrationSettings>();
+  pair.OnBtn = engine::Ref<ui::Button>(&h.engine().CreateGameObject("On", &panel.transform()).AddComponent<ui::Button>());
+  pair.OffBtn = engine::Ref<ui::Button>(&h.engine().CreateGameObject("Off", &panel.transform()).AddComponent<ui::Button>());
+  h.RunFrames(2);
+  EXPECT_EQ(h.prefs().GetInt(StoredKeys::CanVibrate, -1), 1) << "the first run stores haptics on";
+  EXPECT_FALSE(pair.OnBtn->interactable);
+  pair.OffBtn->Click();
+  EXPECT_EQ(h.prefs().GetInt(StoredKeys::CanVibrate, -1), 0);
+  EXPECT_TRUE(pair.OnBtn->interactable);
+  EXPECT_FALSE(pair.OffBtn->interactable);
+  EXPECT_TRUE(h.haptics().enabled()) << "nothing switches the platform without a manager";
+  EXPECT_EQ(h.engine().errorCount(), 0) << h.engine().lastError();
+}
+
+// ---- aim sensitivity -------------------------------------------------------------------------
+
+struct AimCase {
+  const char* name;
+  std::function<void(storage::SettingsStore&)> store;  // before the game starts
+  float sliderValue;  // set in the menu's settings panel; 0 leaves it alone
+  float sliderShows;  // what the slider shows when the panel opens
+  float yawPerHundredPixels;
+  const char* logged;  // a log line the level writes, or empty
+};
+
+void PrintTo(const AimCase& c, std::ostream* os) { *os << c.name; }
+
+class AimSensitivity : public ::testing::TestWithParam<AimCase> {};
+
+TEST_P(AimSensitivity, TheMenuSliderSetsHowFarTheLevelsAimTurnsPerDrag) {
+  const AimCase& c = GetParam();
+  GameHarness h;
+  h.data().SetCurrentLevel(2);  // an ordinary level: the tutorial gates the first drags
+  if (c.store) c.store(h.prefs());
+  h.Boot();
+  ASSERT_TRUE(h.RunUntil([&] { return h.engine().Find("MainMenu") != nullptr; }, 20));
+  h.RunFrames(2);
+  ASSERT_TRUE(h.PressButton("SettingsBtn"));
+  h.RunFrames(1);
+  GameObject* sliderObj = h.engine().Find("AimSensitivitySlider");
+  ASSERT_NE(sliderObj, nullptr) << "the settings panel has no aim slider";
+  ui::Slider& slider = *sliderObj->GetComponent<ui::Slider>();
+  EXPECT_FLOAT_EQ(slider.value(), c.sliderShows);
+  EXPECT_FLOAT_EQ(slider.minValue(), AimSensitivitySettings::kMinSensitivity);
+  EXPECT_FLOAT_EQ(slider.maxValue(), AimSensitivitySettings::kMaxSensitivity);
+  if (c.sliderValue > 0) {
+    slider.SetValue(c.sliderValue);
+    EXPECT_FLOAT_EQ(h.prefs().GetFloat(StoredKeys::AimSensitivity), c.sliderValue) << "stored at once";
+  }
+  ASSERT_TRUE(h.PressButton("SettingsCloseBtn"));
+
+  h.engine().FindObjectOfType<MainMenu>()->StartGame(false);
+  ASSERT_TRUE(h.RunUntil([] {
+    ControllerManager* cm = ControllerManager::instance.get();
+    return GameManager::instance && cm && cm->CanShoot && !cm->Moving;
+  }, 30)) << "the level never reached its first point";
+  WeaponsCameraRotation* pivots = h.engine().FindObjectOfType<WeaponsCameraRotation>();
+  ASSERT_NE(pivots, nullptr);
+  const float yaw0 = pivots->RotationLocks.LeftRightRotationLock.Current;
+  const float pitch0 = pivots->RotationLocks.UpDownRotationLock.Current;
+  const engine::Screen& s = h.engine().screen();
+  h.touch().Press({s.width * 0.5f, s.height * 0.45f}).Drag({100, 0}, 1).Drag({0, -100}, 1);
+  h.touch().Play();
+  EXPECT_NEAR(pivots->RotationLocks.LeftRightRotationLock.Current - yaw0, c.yawPerHundredPixels, 1e-3) << "yaw";
+  EXPECT_NEAR(pivots->RotationLocks.UpDownRotationLock.Current - pitch0, c.yawPerHundredPixels, 1e-3)
+      << "pitch: both axes turn by the same amount";
+  h.touch().Release().Play();
+  if (*c.logged) {
+    EXPECT_TRUE(h.LogContains(c.logged)) << "no log line with: " << c.logged;
+  } else {
+    EXPECT_FALSE(h.LogContains("Aim sensitivity")) << "a sound value is used without a word";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chrome, AimSensitivity,
+    ::testing::Values(
+        AimCase{"NothingStoredTurnsByTheDefault", nullptr, 0, 0.1f, 10, ""},
+        AimCase{"SetInTheMenu", nullptr, 0.25f, 0.1f, 25, ""},
+        AimCase{"ASliderAtItsLowEnd", nullptr, 0.03f, 0.1f, 3, ""},
+        AimCase{"StoredEarlierIsShownAndUsed", [](storage::SettingsStore& p) { p.SetFloat(StoredKeys::AimSensitivity, 0.2f); },
+                0, 0.2f, 20, ""},
+        AimCase{"OutOfRangeFallsBack", [](storage::SettingsStore& p) { p.SetFloat(StoredKeys::AimSensitivity, 5.0f); },
+                0, 0.1f, 10, "\"_$AimSensitivity\" = 5 is outside 0.03 to 0.3; using the default 0.1"},
+        AimCase{"NegativeFallsBack", [](storage::SettingsStore& p) { p.SetFloat(StoredKeys::AimSensitivity, -0.2f); },
+                0, 0.1f, 10, "is outside 0.03 to 0.3"},
+        AimCase{"ATextFallsBack", [](storage::SettingsStore& p) { p.SetString(StoredKeys::AimSensitivity, "fast"); },
+                0, 0.1f, 10, "\"_$AimSensitivity\" is a string (fast), not a float; using the default 0.1"},
+        AimCase{"AnIntegerFallsBack", [](storage::SettingsStore& p) { p.SetInt(StoredKeys::AimSensitivity, 1); },
+                0, 0.1f, 10, "is a int (1), not a float"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// ---- banners on screens ------------------------------------------------------------------------
+
+// The whole game with the simulated ad networks on a phone with room for ads, played to one of
+// its screens.
+struct BannerScreenCase {
+  const char* name;
+  std::function<void(ads_test::GameWorld&)> open;  // from the map, to the screen
+  const char* shown;   // the screen's object, shown once it is open
+  bool square;         // the screen asks for the square banner instead of the simple one
+  bool top;            // ... at the top of the screen (else at the bottom or the left)
+};
+
+void PrintTo(const BannerScreenCase& c, std::ostream* os) { *os << c.name; }
+
+// The banners on the screen, where they cover it (the engine's screen pixels).
+std::vector<std::pair<sdk::BannerOnScreen, engine::Rect>> BannersShown(ads_test::GameWorld& w) {
+  std::vector<std::pair<sdk::BannerOnScreen, engine::Rect>> out;
+  const engine::Screen& s = w.h.engine().screen();
+  for (const sdk::BannerOnScreen& b : w.adNetworks->networks().screens().banners)
+    out.push_back({b, sdk::ScreenRectOf(b, float(s.width), float(s.height))});
+  return out;
+}
+
+void PressableButtons(engine::Transform& t, std::vector<ui::Button*>& out) {
+  if (!t.gameObject().activeInHierarchy()) return;
+  if (auto* b = t.gameObject().GetComponent<ui::Button>(); b && b->IsInteractable()) out.push_back(b);
+  for (engine::Transform* c : t.children()) PressableButtons(*c, out);
+}
+
+// "name (x,y wxh) under the banner" for every pressable button a shown banner covers.
+std::vector<std::string> ButtonsUnderBanners(ads_test::GameWorld& w) {
+  std::vector<std::string> out;
+  std::vector<ui::Button*> buttons;
+  for (ui::Canvas* c : w.h.uiSystem().canvasesTopFirst()) PressableButtons(c->transform(), buttons);
+  for (auto& [banner, r] : BannersShown(w))
+    for (ui::Button* b : buttons) {
+      auto* rt = b->gameObject().GetComponent<ui::RectTransform>();
+      if (!rt) continue;
+      engine::Rect br = rt->screenRect();
+      bool overlap = br.x < r.x + r.width && r.x < br.x + br.width && br.y < r.y + r.height && r.y < br.y + br.height;
+      if (overlap)
+        out.push_back(b->gameObject().name + " (" + std::to_string(int(br.x)) + "," + std::to_string(int(br.y)) + " " +
+                      std::to_string(int(br.width)) + "x" + std::to_string(int(br.height)) + ") under the " +
+                      (banner.square ? "square banner" : "banner"));
+    }
+  return out;
+}
+
+// Boots to the map and waits until the start-up loading has every banner ready.
+void BootToMap(ads_test::GameWorld& w) {
+  w.h.data().SetCurrentLevel(2);  // an ordinary level, with its pause button
+  w.h.Boot();
+  ASSERT_TRUE(w.h.RunUntil([&] { return w.h.engine().GetActiveScene().buildIndex == int(SceneNames::MainMenu); }, 60))
+      << "no main menu";
+  w.h.RunSeconds(3);
+}
+
+void StartLevel(ads_test::GameWorld& w) {
+  w.h.engine().FindObjectOfType<MainMenu>()->StartGame(false);
+  ASSERT_TRUE(w.h.RunUntil([] {
+    ControllerManager* c = ControllerManager::instance.get();
+    return GameManager::instance && c && c->CanShoot && !c->Moving;
+  }, 60)) << "the level never reached its first point";
+}
+
+class BannersOnScreens : public ::testing::TestWithParam<BannerScreenCase> {};
+
+TEST_P(BannersOnScreens, ALoadedBannerShowsWhereNoButtonIs) {
+  const BannerScreenCase& c = GetParam();
+  ads_test::GameWorld w(sdk::ServicesConfig{}, ads_test::Phone(4096));
+  BootToMap(w);
+  if (c.open) c.open(w);
+  w.h.RunSeconds(1.5);
+  ASSERT_TRUE(Shown(w.h.engine(), c.shown)) << c.shown << " is not open";
+  auto banners = BannersShown(w);
+  ASSERT_EQ(banners.size(), 1u) << "one banner on " << c.name;
+  EXPECT_EQ(banners[0].first.square, c.square);
+  const engine::Screen& s = w.h.engine().screen();
+  const engine::Rect& r = banners[0].second;
+  EXPECT_EQ(r.y + r.height >= s.height - 1, c.top) << "the banner's edge";
+  EXPECT_EQ(ButtonsUnderBanners(w), std::vector<std::string>{});
+  EXPECT_EQ(w.h.engine().errorCount(), 0) << w.h.engine().lastError();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chrome, BannersOnScreens,
+    ::testing::Values(
+        BannerScreenCase{"Map", nullptr, "MapPanel", false, true},
+        BannerScreenCase{"CharacterScreen", [](ads_test::GameWorld& w) { ASSERT_TRUE(w.h.PressButton("characterUnselectedBtn")); },
+                         "CharacterScreenPanel", false, true},
+        BannerScreenCase{"WeaponScreen", [](ads_test::GameWorld& w) { ASSERT_TRUE(w.h.PressButton("weaponUnselectedBtn")); },
+                         "WeaponShopPanel", false, true},
+        BannerScreenCase{"SettingsPanel", [](ads_test::GameWorld& w) { ASSERT_TRUE(w.h.PressButton("SettingsBtn")); },
+                         "SettingsPanel", false, true},
+        BannerScreenCase{"ExitPanel", [](ads_test::GameWorld& w) { ASSERT_TRUE(w.h.PressButton("ExitBtn")); },
+                         "ExitPanel", false, true},
+        BannerScreenCase{"LevelHud", [](ads_test::GameWorld& w) { StartLevel(w); }, "PlayerHudCanves", false, false},
+        BannerScreenCase{"PauseScreen",
+                         [](ads_test::GameWorld& w) {
+                           StartLevel(w);
+                           ASSERT_TRUE(w.h.PressButton("PauseBtn"));
+                         },
+                         "PauseScreen", true, true},
+        BannerScreenCase{"BackFromPause",
+                         [](ads_test::GameWorld& w) {
+                           StartLevel(w);
+                           ASSERT_TRUE(w.h.PressButton("PauseBtn"));
+                           w.h.RunSeconds(0.5);
+                           ASSERT_TRUE(w.h.PressButton("PauseScreenResumeBtn"));
+                         },
+                         "PlayerHudCanves", false, false},
+        BannerScreenCase{"WinScreen",
+                         [](ads_test::GameWorld& w) {
+                           StartLevel(w);
+                           GameManager::instance->GameEnd_Won();
+                           ASSERT_TRUE(w.h.RunUntil([&] { return Shown(w.h.engine(), "WinScreen"); }, 15));
+                         },
+                         "WinScreen", false, true},
+        BannerScreenCase{"LoseScreen",
+                         [](ads_test::GameWorld& w) {
+                           StartLevel(w);
+                           GameManager::instance->GameEnd_Lose(true);
+                           ASSERT_TRUE(w.h.RunUntil([&] { return Shown(w.h.engine(), "LoseScreen"); }, 15));
+                         },
+                         "LoseScreen", false, true}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// A banner that is ready only after its screen opened still comes up on it, and the network's
+// refresh (which hides an AdMob banner until it is shown again) does not take it away for good.
+TEST(BannersOnScreens, ABannerReadyAfterTheScreenOpenedShowsAndOutlivesItsRefreshes) {
+  sdk::AdNetworksConfig nets = ads_test::QuickNetworks();
+  ads_test::NeverFills(nets.max.formats["banner"]);
+  ads_test::NeverFills(nets.max.formats["squareBanner"]);
+  nets.admob.formats["banner"].loadLatencySeconds = 20;
+  nets.admob.formats["banner"].refreshSeconds = 3;
+  ads_test::GameWorld w(sdk::ServicesConfig{}, ads_test::Phone(4096), nets);
+  w.h.Boot();
+  ASSERT_TRUE(w.h.RunUntil([&] { return w.h.engine().GetActiveScene().buildIndex == int(SceneNames::MainMenu); }, 60));
+  w.h.RunFrames(2);
+  ASSERT_TRUE(Shown(w.h.engine(), "MapPanel"));
+  ASSERT_TRUE(BannersShown(w).empty()) << "the banner was ready before the map opened: the case tests nothing";
+  ASSERT_TRUE(w.h.RunUntil([&] { return !BannersShown(w).empty(); }, 40)) << "the banner never came up on the map";
+  EXPECT_EQ(BannersShown(w)[0].first.network, "AdMob");
+  // Several refreshes: each hides the banner for at most a frame.
+  int gap = 0, longest = 0, hidden = 0;
+  for (int frame = 0; frame < 60 * 10; ++frame) {
+    w.h.RunFrames(1);
+    gap = BannersShown(w).empty() ? gap + 1 : 0;
+    hidden += gap == 1;
+    longest = std::max(longest, gap);
+  }
+  EXPECT_GE(hidden, 2) << "the refreshes hid the banner";
+  EXPECT_LE(longest, 2) << "frames in a row without the banner";
+  EXPECT_EQ(ButtonsUnderBanners(w), std::vector<std::string>{});
+}
+
+TEST(BannersOnScreens, TheReviewSwitchHidesLoadedBannersOnTheMenuAndTheWinScreen) {
+  sdk::ServicesConfig c;
+  c.serverValues = {{"Reviewbool", "true"}};
+  ads_test::GameWorld w(c, ads_test::Phone(4096));
+  BootToMap(w);
+  // The banners are there to show: only the switch keeps them off the screen.
+  auto* admob = w.h.engine().FindObjectOfType<BrivexMediation::AdmobBannerScript>(true);
+  auto* max = w.h.engine().FindObjectOfType<BrivexMediation::MaxBannerScript>(true);
+  ASSERT_TRUE((admob && admob->IsLoaded()) || (max && max->IsLoaded())) << "no banner was loaded";
+  EXPECT_TRUE(Shown(w.h.engine(), "MapPanel"));
+  EXPECT_EQ(BannersShown(w).size(), 0u) << "a banner on the map under the review switch";
+  ASSERT_TRUE(w.h.PressButton("weaponUnselectedBtn"));
+  w.h.RunSeconds(1);
+  EXPECT_EQ(BannersShown(w).size(), 0u) << "a banner on the weapon screen under the review switch";
+  ASSERT_TRUE(w.h.PressButton("BackToLevelBtn"));
+  StartLevel(w);
+  GameManager::instance->GameEnd_Won();
+  ASSERT_TRUE(w.h.RunUntil([&] { return Shown(w.h.engine(), "WinScreen"); }, 15));
+  w.h.RunSeconds(1.5);
+  EXPECT_EQ(BannersShown(w).size(), 0u) << "a banner on the win screen under the review switch";
 }
 
 // ---- clicks and music --------------------------------------------------------------------------
