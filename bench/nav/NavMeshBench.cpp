@@ -74,6 +74,7 @@ void BM_BuildArea100x100Again(benchmark::State& state) {
   for (auto _ : state) mesh.Build("Bench");
   if (mesh.bakeCount() != 1) state.SkipWithError("a load of the same area baked its mesh again");
   state.counters["polygons"] = mesh.mesh()->polygonCount();
+  state.counters["cachedKiB"] = double(mesh.cache().bytes()) / 1024;
 }
 BENCHMARK(BM_BuildArea100x100Again)->Unit(benchmark::kMicrosecond);
 

@@ -55,35 +55,45 @@ uint64_t NavMeshCache::Hash(const std::vector<uint32_t>& key) {
   return h;
 }
 
-std::shared_ptr<const NavMeshData> NavMeshCache::Find(const std::string& area, const NavMeshBuildSettings& s,
-                                                      const NavMeshBuildInput& in) {
+std::shared_ptr<NavMeshData> NavMeshCache::Find(const std::string& area, const NavMeshBuildSettings& s,
+                                                const NavMeshBuildInput& in) {
   MakeKey(area, s, in, scratch_);
   uint64_t h = Hash(scratch_);
   for (Entry& e : entries_)
     if (e.hash == h && e.key == scratch_) {
       e.lastUse = ++clock_;
-      return e.mesh;
+      return NavMeshData::FromTile(area, s, e.tile, e.boundsMin, e.boundsMax);
     }
   return nullptr;
 }
 
+size_t NavMeshCache::bytes() const {
+  size_t n = 0;
+  for (const Entry& e : entries_) n += e.key.size() * sizeof(uint32_t) + e.tile.size();
+  return n;
+}
+
 void NavMeshCache::Insert(const std::string& area, const NavMeshBuildSettings& s, const NavMeshBuildInput& in,
-                          std::shared_ptr<const NavMeshData> mesh) {
+                          const NavMeshData& mesh) {
   std::vector<uint32_t> key;
   MakeKey(area, s, in, key);
   uint64_t h = Hash(key);
+  Entry* slot = nullptr;
   for (Entry& e : entries_)
-    if (e.hash == h && e.key == key) {
-      e.mesh = std::move(mesh);
-      e.lastUse = ++clock_;
-      return;
+    if (e.hash == h && e.key == key) slot = &e;
+  if (!slot) {
+    if (entries_.size() >= capacity_) {
+      auto oldest = std::min_element(entries_.begin(), entries_.end(),
+                                     [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
+      entries_.erase(oldest);
     }
-  if (entries_.size() >= capacity_) {
-    auto oldest = std::min_element(entries_.begin(), entries_.end(),
-                                   [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
-    entries_.erase(oldest);
+    entries_.push_back({h, std::move(key), {}, {}, {}, 0});
+    slot = &entries_.back();
   }
-  entries_.push_back({h, std::move(key), std::move(mesh), ++clock_});
+  mesh.CopyTile(slot->tile);
+  slot->boundsMin = mesh.boundsMin();
+  slot->boundsMax = mesh.boundsMax();
+  slot->lastUse = ++clock_;
 }
 
 }  // namespace nav

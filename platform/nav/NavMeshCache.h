@@ -3,8 +3,10 @@
 // area's name, the build settings and the world-space geometry, compared bit for bit. A
 // level that loads an area again gets the mesh built the first time instead of a second
 // Recast bake; a mission whose geometry or settings differ in any bit builds its own. Owned
-// by the NavMesh system (one per engine, so two games in one process never share a mesh or
-// its search buffers); holds at most `capacity` meshes, dropping the least recently used.
+// by the NavMesh system (one per engine). It keeps each mesh as Detour's packed bytes and
+// hands out a fresh mesh made from them, so a cached area costs its tile (tens of kilobytes)
+// rather than a live mesh with its search buffers; it holds at most `capacity` meshes,
+// dropping the least recently used.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,21 +29,24 @@ class NavMeshCache {
 
   explicit NavMeshCache(size_t capacity = kDefaultCapacity) : capacity_(capacity == 0 ? 1 : capacity) {}
 
-  // The cached mesh for this input, or null.
-  std::shared_ptr<const NavMeshData> Find(const std::string& areaName, const NavMeshBuildSettings& settings,
-                                          const NavMeshBuildInput& input);
+  // A mesh made from the cached one for this input, or null.
+  std::shared_ptr<NavMeshData> Find(const std::string& areaName, const NavMeshBuildSettings& settings,
+                                    const NavMeshBuildInput& input);
   void Insert(const std::string& areaName, const NavMeshBuildSettings& settings, const NavMeshBuildInput& input,
-              std::shared_ptr<const NavMeshData> mesh);
+              const NavMeshData& mesh);
   void Clear() { entries_.clear(); }
 
   size_t size() const { return entries_.size(); }
   size_t capacity() const { return capacity_; }
+  // Bytes held: the keys and the packed meshes.
+  size_t bytes() const;
 
  private:
   struct Entry {
     uint64_t hash = 0;
     std::vector<uint32_t> key;
-    std::shared_ptr<const NavMeshData> mesh;
+    std::vector<unsigned char> tile;
+    engine::Vector3 boundsMin, boundsMax;
     uint64_t lastUse = 0;
   };
   static void MakeKey(const std::string& areaName, const NavMeshBuildSettings& settings, const NavMeshBuildInput& input,
