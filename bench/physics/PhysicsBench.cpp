@@ -132,6 +132,8 @@ void BM_StandardRays(benchmark::State& state) {
     g.AddComponent<BoxCollider>();
   }
   PhysicsWorld& w = PhysicsWorld::Of(*e);
+  // A few steps, as a game's world has taken before it is queried (the broadphase settles).
+  for (int i = 0; i < 10; ++i) w.OnFixedStep(0.02f);
   const auto& rays = StandardRays();
   auto castAll = [&] {
     int hits = 0;
@@ -168,7 +170,7 @@ void BM_StandardRaysRawBullet(benchmark::State& state) {
     world.addCollisionObject(o.get());
     objects.push_back(std::move(o));
   }
-  world.updateAabbs();
+  for (int i = 0; i < 10; ++i) world.stepSimulation(0.02f, 0);
   const auto& rays = StandardRays();
   auto castAll = [&] {
     int hits = 0;

@@ -62,7 +62,7 @@ void BM_IdleFrame(benchmark::State& state) {
   }
   state.counters["allocs/frame"] = double(testing_support::Allocations() - before) / double(frames);
   // Moving, fading buttons change nothing that the layout of the others depends on.
-  state.counters["layout passes/frame"] = double(s.ui->layoutPasses() - passes) / double(frames);
+  state.counters["passes/frame"] = double(s.ui->layoutPasses() - passes) / double(frames);
   state.counters["widgets"] = 500;
 }
 BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond);
