@@ -105,8 +105,8 @@ void RectTransform::OnDisable() {
 }
 
 namespace {
-// Bit for bit, so that setting what is already there is no change (and a zero of the other
-// sign, or a NaN, still counts as one).
+// Bit for bit, so that setting what is already there is no change while a zero of the other
+// sign still counts as one.
 bool Same(Vector2 a, Vector2 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 }  // namespace
 
