@@ -92,9 +92,10 @@ rm -rf "$dir"
 tail -1 "$out/sim.txt" >&2
 sim_seconds=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.2f", b - a }')
 memory=""
+# The memory runs keep their save on disk: a save in memory would count towards the figure.
 for n in $memory_levels; do
   echo "== peak memory, sim --levels $n" >&2
-  dir=$(mktemp -d "$tmp/archery-sim-XXXXXX")
+  dir=$(mktemp -d "$scratch/sim-XXXXXX")
   kb=$(peak_kb "$bin" --data-dir "$dir" sim --levels "$n")
   rm -rf "$dir"
   memory+="$(printf '%s levels %d MiB, ' "$n" $(( (kb + 512) / 1024 )))"
@@ -176,13 +177,13 @@ Figures of \`scripts/bench.sh\` on $(date -u +%Y-%m-%d): $(nproc) cores ($cpu), 
 EOF
 case "$window" in
   yes)
-    echo "| the window's UI pass on a typical screen at 1280 × 720 (a full-screen panel, 30 labels, 3 buttons, a ring, a clipped list of 20 rows; \`bench/frontend\`, Mesa's software renderer under Xvfb) | $(fig frontend_bench BM_UiDrawTypicalScreen/1/real_time) a frame ($(fig frontend_bench BM_UiDrawTypicalScreen/0/real_time) to clear and finish an empty one), $(counter frontend_bench BM_UiDrawTypicalScreen/1/real_time draw_calls) draw calls |"
     echo
-    echo "The window's renderer (\`bench/frontend/render_bench\`, ms per frame):"
+    echo "The window (\`bench/frontend\`, Mesa's software renderer under Xvfb, DISPLAY $DISPLAY):"
     echo
-    echo "| frame | ms per frame |"
+    echo "| frame | figure |"
     echo "|---|---|"
-    awk '$3 == "us_per_frame" { printf "| `%s %s`%s | %.1f |\n", $1, $2, ($5 != "" ? " " substr($0, index($0, $5)) : ""), $4 / 1000 }' \
+    echo "| the window's UI pass on a typical screen at 1280 × 720 (a full-screen panel, 30 labels, 3 buttons, a ring, a clipped list of 20 rows) | $(fig frontend_bench BM_UiDrawTypicalScreen/1/real_time) a frame ($(fig frontend_bench BM_UiDrawTypicalScreen/0/real_time) to clear and finish an empty one), $(counter frontend_bench BM_UiDrawTypicalScreen/1/real_time draw_calls) draw calls |"
+    awk '$3 == "us_per_frame" { printf "| `%s %s`%s | %.1f ms |\n", $1, $2, ($5 != "" ? " " substr($0, index($0, $5)) : ""), $4 / 1000 }' \
       "$out/render_bench.txt"
     ;;
   failed) echo; echo "(the window's benchmarks failed: see $out/)" ;;
