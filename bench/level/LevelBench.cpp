@@ -1,5 +1,6 @@
 // One frame of a level in full: the archer at his point, N alerted enemies shooting homing
 // bullets at him, and 20 arrows in flight, on the virtual clock with every platform system.
+// N runs from 10 to 1,000, so a cost that grows faster than the crowd shows in the ratios.
 
 #include <benchmark/benchmark.h>
 
@@ -30,9 +31,12 @@ content::Content WithEnemies(int n) {
   p.pose.position = {0, 0, 8};
   p.data = content::PointData{n, false};
   m.route.push_back(p);
+  // Rows of ten up to a hundred enemies; a crowd beyond that stands in rows of 25, so that a
+  // thousand fill a 60 x 100 m block instead of a 250 m column.
+  const int columns = n <= 100 ? 10 : 25;
   for (int i = 0; i < n; ++i) {
     content::EnemySpec e;
-    e.pose.position = {-12.0f + 2.4f * float(i % 10), 0, 24.0f + 2.5f * float(i / 10)};
+    e.pose.position = {-12.0f + 2.4f * float(i % columns - (columns - 10) / 2), 0, 24.0f + 2.5f * float(i / columns)};
     e.pose.facing = 180;
     m.enemies.push_back(e);
   }
@@ -118,8 +122,9 @@ void BM_LevelFrame(benchmark::State& state) {
     ++frames;
   }
   state.counters["errors"] = double(level.engine().errorCount());
+  state.counters["enemies"] = double(state.range(0));
   state.SetItemsProcessed(frames);
 }
-BENCHMARK(BM_LevelFrame)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

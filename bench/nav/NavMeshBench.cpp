@@ -18,23 +18,31 @@ using engine::Matrix4x4;
 using engine::Quaternion;
 using engine::Vector3;
 
-nav::NavMeshBuildInput Area() {
-  nav::NavMeshBuildInput in;
-  auto box = [&](Vector3 c, Vector3 size, bool walkable, float yaw = 0) {
-    in.AddBox(Matrix4x4::TRS(c, Quaternion::Euler(0, yaw, 0), Vector3::one()), {}, size, walkable);
-  };
-  box({50, -0.25f, 50}, {100, 0.5f, 100}, true);
+// Every block of the area: centre, size, walkable, yaw in degrees.
+template <class F>
+void ForEachBlock(F&& box) {
+  box(Vector3{50, -0.25f, 50}, Vector3{100, 0.5f, 100}, true, 0.0f);
   for (int i = 1; i <= 4; ++i) {
     float x = 20.0f * float(i);
     float z = (i % 2) ? 40.0f : 60.0f;  // open at the north end, then at the south end
-    box({x, 1.5f, z}, {1, 3, 80}, false);
+    box(Vector3{x, 1.5f, z}, Vector3{1, 3, 80}, false, 0.0f);
   }
   uint32_t seed = 12345;
   auto next = [&] {
     seed = seed * 1664525u + 1013904223u;
     return float(seed >> 8) / float(1 << 24);
   };
-  for (int i = 0; i < 40; ++i) box({3 + next() * 94, 0.5f, 3 + next() * 94}, {1.5f, 1, 1.5f}, false, next() * 90);
+  for (int i = 0; i < 40; ++i) {
+    float x = 3 + next() * 94, z = 3 + next() * 94, yaw = next() * 90;
+    box(Vector3{x, 0.5f, z}, Vector3{1.5f, 1, 1.5f}, false, yaw);
+  }
+}
+
+nav::NavMeshBuildInput Area() {
+  nav::NavMeshBuildInput in;
+  ForEachBlock([&](Vector3 c, Vector3 size, bool walkable, float yaw) {
+    in.AddBox(Matrix4x4::TRS(c, Quaternion::Euler(0, yaw, 0), Vector3::one()), {}, size, walkable);
+  });
   return in;
 }
 
@@ -50,6 +58,25 @@ void BM_BuildArea100x100(benchmark::State& state) {
   state.counters["polygons"] = polys;
 }
 BENCHMARK(BM_BuildArea100x100)->Unit(benchmark::kMillisecond);
+
+// The same area loaded again: the NavMesh system gathers the geometry and finds the mesh it
+// built the first time.
+void BM_BuildArea100x100Again(benchmark::State& state) {
+  engine::Engine e(std::make_unique<engine::VirtualClock>(1.0 / 60.0));
+  e.log().enabled = false;
+  ForEachBlock([&](Vector3 c, Vector3 size, bool walkable, float yaw) {
+    auto& go = e.CreateGameObject("Block");
+    go.transform().SetPositionAndRotation(c, Quaternion::Euler(0, yaw, 0));
+    go.AddComponent<nav::NavMeshGeometry>().SetBox({}, size, walkable);
+  });
+  nav::NavMesh& mesh = nav::NavMesh::Of(e);
+  mesh.Build("Bench");
+  for (auto _ : state) mesh.Build("Bench");
+  if (mesh.bakeCount() != 1) state.SkipWithError("a load of the same area baked its mesh again");
+  state.counters["polygons"] = mesh.mesh()->polygonCount();
+  state.counters["cachedKiB"] = double(mesh.cache().bytes()) / 1024;
+}
+BENCHMARK(BM_BuildArea100x100Again)->Unit(benchmark::kMicrosecond);
 
 void BM_PathAcrossArea100x100(benchmark::State& state) {
   auto mesh = nav::NavMeshBuilder::Build(Area(), nav::NavMeshBuildSettings{}, "Bench");

@@ -1,4 +1,4 @@
-// One frame of a busy screen: 500 widgets laid out every frame, with 100 tweens running, with
+// One frame of a busy screen: 500 widgets, with 100 tweens running, with
 // and without a finger on the screen (hit testing). Reports allocations per frame too: an
 // idle frame should allocate nothing.
 #include <benchmark/benchmark.h>
@@ -54,12 +54,15 @@ struct Screen {
 void BM_IdleFrame(benchmark::State& state) {
   Screen s;
   long before = testing_support::Allocations();
+  uint64_t passes = s.ui->layoutPasses();
   int64_t frames = 0;
   for (auto _ : state) {
     s.engine.RunFrame();
     ++frames;
   }
   state.counters["allocs/frame"] = double(testing_support::Allocations() - before) / double(frames);
+  // Moving, fading buttons change nothing that the layout of the others depends on.
+  state.counters["passes/frame"] = double(s.ui->layoutPasses() - passes) / double(frames);
   state.counters["widgets"] = 500;
 }
 BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond);

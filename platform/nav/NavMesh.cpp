@@ -50,7 +50,12 @@ void NavMesh::Build(const std::string& areaName, const NavMeshBuildSettings& set
       g->AppendTo(input);
       scenes.push_back(g->gameObject().sceneHandle());
     }
-    mesh_ = NavMeshBuilder::Build(input, settings, areaName);
+    mesh_ = cache_.Find(areaName, settings, input);
+    if (!mesh_) {
+      mesh_ = NavMeshBuilder::Build(input, settings, areaName);
+      ++bakes_;
+      cache_.Insert(areaName, settings, input, *mesh_);
+    }
   } catch (const NavMeshBuildError& e) {
     std::string what = e.what();
     // A geometry fault names the object; say which area's build it broke.

@@ -2,7 +2,9 @@
 // The walkable mesh of the loaded area, as an engine system. The area's scene builder calls
 // Build when the area loads; agents and game code query it. A build that fails leaves no mesh
 // active (never the previous area's, never a half-built one) and throws NavMeshBuildError
-// naming the area. The mesh is dropped once every scene it was built from has unloaded.
+// naming the area. The mesh is dropped once every scene it was built from has unloaded; the
+// system keeps it in its NavMeshCache, so the area's next load reuses it instead of baking
+// the same geometry again.
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +13,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/nav/NavMeshBuildSettings.h"
+#include "platform/nav/NavMeshCache.h"
 #include "platform/nav/NavMeshData.h"
 #include "platform/nav/NavMeshPath.h"
 
@@ -32,6 +35,10 @@ class NavMesh final : public engine::EngineSystem {
   std::shared_ptr<const NavMeshData> mesh() const { return mesh_; }
   // Changes on every build and clear, so an agent can tell its mesh is gone.
   uint64_t generation() const { return generation_; }
+  // Meshes baked by Recast so far (a build answered from the cache does not count), and the
+  // cache of built meshes.
+  int bakeCount() const { return bakes_; }
+  NavMeshCache& cache() { return cache_; }
 
   bool SamplePosition(engine::Vector3 point, NavMeshHit& hit, float maxDistance) const;
   bool CalculatePath(engine::Vector3 from, engine::Vector3 to, NavMeshPath& path) const;
@@ -43,6 +50,8 @@ class NavMesh final : public engine::EngineSystem {
   std::shared_ptr<const NavMeshData> mesh_;
   std::vector<int> sourceScenes_;
   uint64_t generation_ = 0;
+  NavMeshCache cache_;
+  int bakes_ = 0;
 };
 
 }  // namespace nav

@@ -66,6 +66,24 @@ NavMeshData::NavMeshData(std::string areaName, const NavMeshBuildSettings& setti
 
 NavMeshData::~NavMeshData() = default;
 
+void NavMeshData::CopyTile(std::vector<unsigned char>& out) const {
+  out.clear();
+  const dtNavMesh* m = impl_->mesh;
+  for (int i = 0; i < m->getMaxTiles(); ++i)
+    if (const dtMeshTile* t = m->getTile(i); t && t->header && t->data) {
+      out.assign(t->data, t->data + t->dataSize);
+      return;
+    }
+}
+
+std::shared_ptr<NavMeshData> NavMeshData::FromTile(std::string areaName, const NavMeshBuildSettings& settings,
+                                                   const std::vector<unsigned char>& tile, Vector3 bmin, Vector3 bmax) {
+  auto* data = static_cast<unsigned char*>(dtAlloc(int(tile.size()), DT_ALLOC_PERM));
+  if (!data) throw NavMeshBuildError("nav mesh for area '" + areaName + "': out of memory");
+  std::copy(tile.begin(), tile.end(), data);
+  return std::shared_ptr<NavMeshData>(new NavMeshData(std::move(areaName), settings, data, int(tile.size()), bmin, bmax));
+}
+
 int NavMeshData::polygonCount() const {
   const dtNavMesh* m = impl_->mesh;
   int n = 0;

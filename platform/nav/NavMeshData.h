@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Math.h"
 #include "platform/nav/NavMeshBuildSettings.h"
@@ -32,6 +33,14 @@ class NavMeshData {
   engine::Vector3 boundsMin() const { return boundsMin_; }
   engine::Vector3 boundsMax() const { return boundsMax_; }
   int polygonCount() const;
+
+  // The packed mesh as Detour stores it, and a mesh made again from such bytes: the same
+  // polygons and polygon references, with search buffers of its own. The cache of built
+  // meshes keeps only the bytes, a fraction of a live mesh's size.
+  void CopyTile(std::vector<unsigned char>& out) const;
+  static std::shared_ptr<NavMeshData> FromTile(std::string areaName, const NavMeshBuildSettings& settings,
+                                               const std::vector<unsigned char>& tile, engine::Vector3 bmin,
+                                               engine::Vector3 bmax);
 
   // Nearest point on the mesh within `maxDistance` of `point`.
   bool SamplePosition(engine::Vector3 point, NavMeshHit& hit, float maxDistance) const;

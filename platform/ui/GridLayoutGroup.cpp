@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UISystem.h"
 
 namespace ui {
 
@@ -47,7 +48,32 @@ engine::Vector2 GridLayoutGroup::PreferredSize() const {
           padding.top + padding.bottom + rows * cellSize.y + std::max(0, rows - 1) * spacing.y};
 }
 
+GridLayoutGroup::Inputs GridLayoutGroup::Current() const {
+  return {padding, cellSize, spacing, startCorner, startAxis, childAlignment, constraint, constraintCount};
+}
+
+bool GridLayoutGroup::InputsChanged() const {
+  Inputs now = Current();
+  const Inputs& l = last_;
+  if (now.padding.left != l.padding.left || now.padding.right != l.padding.right || now.padding.top != l.padding.top ||
+      now.padding.bottom != l.padding.bottom || now.cellSize != l.cellSize || now.spacing != l.spacing ||
+      now.startCorner != l.startCorner || now.startAxis != l.startAxis || now.childAlignment != l.childAlignment ||
+      now.constraint != l.constraint || now.constraintCount != l.constraintCount)
+    return true;
+  return transform().children() != lastChildren_;
+}
+
+void GridLayoutGroup::OnEnable() {
+  if (UISystem* sys = UISystem::Of(engine())) sys->Register(this);
+}
+
+void GridLayoutGroup::OnDisable() {
+  if (system_) system_->Unregister(this);
+}
+
 void GridLayoutGroup::SetLayout() {
+  last_ = Current();
+  lastChildren_ = transform().children();
   auto* rt = GetComponent<RectTransform>();
   if (!rt) return;
   int n = ActiveChildren();

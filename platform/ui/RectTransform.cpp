@@ -1,6 +1,10 @@
 #include "platform/ui/RectTransform.h"
 
+#include <cstring>
+
 #include "platform/ui/Canvas.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/UISystem.h"
 
 namespace ui {
 
@@ -88,40 +92,63 @@ void RectTransform::ReconcileChain() {
   Reconcile();
 }
 
+void RectTransform::MarkChanged() {
+  if (system_) system_->MarkLayoutDirty();
+}
+
+void RectTransform::OnEnable() {
+  if (UISystem* sys = UISystem::Of(engine())) sys->Register(this);
+}
+
+void RectTransform::OnDisable() {
+  if (system_) system_->Unregister(this);
+}
+
+namespace {
+// Bit for bit, so that setting what is already there is no change while a zero of the other
+// sign still counts as one.
+bool Same(Vector2 a, Vector2 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+}  // namespace
+
+// Each setter takes in a pending direct move first, so that it is measured against the old
+// rectangle, and marks the layout for a pass only when the value changes.
 void RectTransform::SetAnchoredPosition(Vector2 v) {
   Reconcile();
+  if (Same(anchoredPosition_, v)) return;
   anchoredPosition_ = v;
   Reconcile();
+  // No other rectangle depends on where this one sits, so only a layout group that places it
+  // has anything to redo.
+  if (engine::Transform* p = transform().parent())
+    if (auto* grid = p->gameObject().GetComponent<GridLayoutGroup>(); grid && grid->enabled()) MarkChanged();
 }
 
-void RectTransform::SetAnchorMin(Vector2 v) {
-  Reconcile();
-  anchorMin_ = v;
-  Reconcile();
-}
+void RectTransform::SetAnchorMin(Vector2 v) { SetAnchors(v, anchorMax_); }
 
-void RectTransform::SetAnchorMax(Vector2 v) {
-  Reconcile();
-  anchorMax_ = v;
-  Reconcile();
-}
+void RectTransform::SetAnchorMax(Vector2 v) { SetAnchors(anchorMin_, v); }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
   Reconcile();
+  if (Same(anchorMin_, min) && Same(anchorMax_, max)) return;
   anchorMin_ = min;
   anchorMax_ = max;
+  MarkChanged();
   Reconcile();
 }
 
 void RectTransform::SetPivot(Vector2 v) {
   Reconcile();
+  if (Same(pivot_, v)) return;
   pivot_ = v;
+  MarkChanged();
   Reconcile();
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
   Reconcile();
+  if (Same(sizeDelta_, v)) return;
   sizeDelta_ = v;
+  MarkChanged();
   Reconcile();
 }
 

@@ -7,12 +7,17 @@
 // position) is picked up: the anchored position follows.
 //
 // Under a screen-space canvas, world units are screen pixels (origin bottom-left).
+//
+// While active it is registered with the UISystem, which lays the interface out only on a
+// frame when something it depends on changed: its setters, appearing and disappearing, and
+// what the system itself watches (direct moves of the Transform, a new parent, the screen).
 
 #include "platform/engine/Engine.h"
 
 namespace ui {
 
 class Canvas;
+class UISystem;
 
 class RectTransform final : public engine::Component {
  public:
@@ -68,7 +73,12 @@ class RectTransform final : public engine::Component {
   // Reconciles every ancestor first, then this one.
   void ReconcileChain();
 
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
+  friend class UISystem;
+  void MarkChanged();
   Vector2 AnchorReference() const;
   bool IsCanvasRoot() const;
 
@@ -80,6 +90,13 @@ class RectTransform final : public engine::Component {
   Vector2 written_{};  // the local position last written to the Transform
   mutable engine::Transform* cachedParent_ = nullptr;
   mutable engine::Ref<RectTransform> cachedParentRect_;
+  // Kept by the UISystem while registered: where it sits in the system's list, and what the
+  // last layout pass saw of it.
+  UISystem* system_ = nullptr;
+  size_t registryIndex_ = 0;
+  uint64_t laidOutPass_ = 0;
+  engine::Transform* laidOutParent_ = nullptr;
+  bool laidOutAsRoot_ = false;
 };
 
 }  // namespace ui

@@ -9,6 +9,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/SpriteTable.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UISystem.h"
 
 namespace ui {
 
@@ -138,6 +139,9 @@ void Text::SetText(std::string value) {
       runs_.push_back(r);
     }
   }
+  // A label on screen counts as a change of the interface: the next layout pass runs.
+  if (isActiveAndEnabled())
+    if (UISystem* sys = UISystem::Of(engine())) sys->MarkLayoutDirty();
 }
 
 // --- Button ---

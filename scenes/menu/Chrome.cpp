@@ -1,6 +1,8 @@
 #include "scenes/menu/Chrome.h"
 
+#include <future>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "game/actors/VibrationManager.h"
@@ -66,13 +68,28 @@ audio::AudioClipPtr LevelMusic(const std::string& name, float root, synth::Wave 
   return s.Normalize(0.6f).Build(name);
 }
 
+// Makes a clip on a thread of its own, or here when no thread can be had.
+template <class F>
+std::future<audio::AudioClipPtr> OnTheSide(F make) {
+  try {
+    return std::async(std::launch::async, make);
+  } catch (const std::system_error&) {
+    return std::async(std::launch::deferred, make);
+  }
+}
+
 const Clips& SharedClips() {
   static const Clips clips = [] {
     Clips c;
-    c.intro = synth::MusicLoop();
+    // The four music loops are most of the start-up's work and need nothing but their own
+    // numbers, so three are made on threads of their own while this one makes the fourth.
+    auto intro = OnTheSide([] { return synth::MusicLoop(); });
+    auto normal2 = OnTheSide([] { return LevelMusic("Level Music 2", 196.0f, synth::Wave::Triangle); });
+    auto normal3 = OnTheSide([] { return LevelMusic("Level Music 3", 246.9f, synth::Wave::Saw); });
     c.normal1 = LevelMusic("Level Music 1", 220.0f, synth::Wave::Square);
-    c.normal2 = LevelMusic("Level Music 2", 196.0f, synth::Wave::Triangle);
-    c.normal3 = LevelMusic("Level Music 3", 246.9f, synth::Wave::Saw);
+    c.intro = intro.get();
+    c.normal2 = normal2.get();
+    c.normal3 = normal3.get();
     c.back = synth::Sweep("Back Click", 660, 440, 0.12f, synth::Wave::Triangle, 0.4f);
     c.play = synth::Score(0.35f)
                  .AddTone(0, 523.3f, 0.1f, synth::Wave::Triangle, 0.4f)
