@@ -324,38 +324,44 @@ bool Bot::PressFirstShown(std::initializer_list<std::string> names) {
   return false;
 }
 
+ChapterNode* Bot::NodeToTap() const {
+  // A full-screen ad covers the menu (and holds the game) until it is closed.
+  if (engine_.isPaused()) return nullptr;
+  MainMenu* menu = engine_.FindObjectOfType<MainMenu>();
+  LevelsDisplay* map = engine_.FindObjectOfType<LevelsDisplay>();
+  if (!menu || !map || !ShownObject(&map->gameObject())) return nullptr;
+  // The map slides to the player's chapter after the menu opens; a tap meets its blocker
+  // until it rests.
+  MapController* links = map->mapController;
+  if (links && ShownObject(links->touchBlocker.get())) return nullptr;
+  if (ShownObject(menu->touchBlocker.get())) return nullptr;
+  ChapterNode* node = nullptr;
+  for (ChapterNode* n : map->chapterNodes)
+    if (n && n->state() == ChapterState::Current) node = n;
+  if (!node || !ShownObject(&node->gameObject())) return nullptr;
+  auto* rect = node->GetComponent<ui::RectTransform>();
+  Vector2 at = rect ? rect->screenRect().center() : Vector2{-1, -1};
+  const engine::Screen& s = engine_.screen();
+  if (at.x < 0 || at.y < 0 || at.x > float(s.width) || at.y > float(s.height)) return nullptr;
+  return node;
+}
+
 bool Bot::StartLevelFromMap(std::string& problem, double maxSeconds) {
   phase_ = Phase::Waiting;
   finger_.Clear();
-  MainMenu* menu = nullptr;
   ChapterNode* node = nullptr;
-  // The map slides to the player's chapter after the menu opens; a tap meets its blocker
-  // until it rests.
-  auto ready = [&] {
-    // A full-screen ad covers the menu (and holds the game) until it is closed.
-    if (engine_.isPaused()) return false;
-    menu = engine_.FindObjectOfType<MainMenu>();
-    LevelsDisplay* map = engine_.FindObjectOfType<LevelsDisplay>();
-    if (!menu || !map || !ShownObject(&map->gameObject())) return false;
-    MapController* links = map->mapController;
-    if (links && ShownObject(links->touchBlocker.get())) return false;
-    if (ShownObject(menu->touchBlocker.get())) return false;
-    node = nullptr;
-    for (ChapterNode* n : map->chapterNodes)
-      if (n && n->state() == ChapterState::Current) node = n;
-    if (!node || !ShownObject(&node->gameObject())) return false;
-    auto* rect = node->GetComponent<ui::RectTransform>();
-    Vector2 at = rect ? rect->screenRect().center() : Vector2{-1, -1};
-    const engine::Screen& s = engine_.screen();
-    return at.x >= 0 && at.y >= 0 && at.x <= float(s.width) && at.y <= float(s.height);
-  };
+  auto ready = [&] { return (node = NodeToTap()) != nullptr; };
   if (!WaitFrames(ready, maxSeconds)) {
-    if (!engine_.FindObjectOfType<LevelsDisplay>()) problem = "the main menu shows no level map";
-    else if (!node) problem = "the level map shows no current chapter to press";
+    LevelsDisplay* map = engine_.FindObjectOfType<LevelsDisplay>();
+    bool current = false;
+    for (ChapterNode* n : map ? map->chapterNodes : std::vector<ChapterNode*>{})
+      current = current || (n && n->state() == ChapterState::Current);
+    if (!map) problem = "the main menu shows no level map";
+    else if (!current) problem = "the level map shows no current chapter to press";
     else problem = "the level map's current chapter never came to rest on the screen";
     return false;
   }
-  engine::Ref<MainMenu> started(menu);
+  engine::Ref<MainMenu> started(engine_.FindObjectOfType<MainMenu>());
   if (!TapObject(node->gameObject().name)) {
     problem = "the current chapter's node could not be tapped";
     return false;
@@ -388,6 +394,11 @@ BtnShopDataSet* Bot::CheapestItemToBuy() const {
 bool Bot::BuyCheapestItem(Purchase& bought, std::string& problem) {
   constexpr double kBetweenTaps = 0.3;  // a person's pace from one button to the next
   bought = {};
+  // The menu first settles on its map, as after every level.
+  if (!WaitFrames([&] { return NodeToTap() != nullptr; }, 30)) {
+    problem = "the menu never settled on its level map";
+    return false;
+  }
   Inventory* inv = engine_.FindObjectOfType<Inventory>(true);
   BtnShopDataSet* item = CheapestItemToBuy();
   if (!inv || !item) return false;

@@ -34,6 +34,7 @@
 class EnemyHitBox;
 class BonusItemPartScript;
 class BtnShopDataSet;
+class ChapterNode;
 class ControllerManager;
 class Inventory;
 
@@ -134,6 +135,8 @@ class Bot {
   // Uniform in [0, 1) and a standard normal draw, from the bot's own random source.
   double Uniform();
   double Normal();
+  // The current chapter's node once the map rests with it on the screen, else null.
+  ChapterNode* NodeToTap() const;
   // A person's pause between two taps in the menu.
   void Pause(double seconds);
   // Runs frames until `pred` holds, at most `seconds` worth of frames at 60 a second (paused
