@@ -469,15 +469,16 @@ int RunAllMissions(const SimSettings& args, bot::Revive revive) {
     std::printf("%s\n", line.dump().c_str());
   } else {
     bool many = args.seeds > 1;
-    std::printf("%-18s %-26s %-12s %8s %7s %7s %7s\n", "mission", "name", many ? "won" : "result", "seconds", "arrows",
-                "health", "revives");
+    std::printf("%-20s %-26s %-18s %-10s %8s %7s %7s %7s\n", "mission", "name", "first met", many ? "won" : "result",
+                "seconds", "arrows", "health", "revives");
     for (const MissionSummary& s : all) {
       std::string result = many ? std::to_string(s.won()) + "/" + std::to_string(s.runs.size()) + " " +
                                       std::to_string(int(std::lround(100.0 * s.won() / double(s.runs.size())))) + "%"
                                 : (s.won() ? "won" : "lost");
-      std::printf("%-18s %-26s %-12s %8.1f %7.1f %7.0f %7.1f\n", MissionLabel(s.entry->set).c_str(),
-                  Clip(s.entry->name, 26).c_str(), result.c_str(), s.Mean(SecondsOf), s.Mean(ArrowsOf), s.Mean(HealthOf),
-                  s.Mean(RevivesOf));
+      std::string where = s.entry->where.empty() ? "in no list" : s.entry->where.front();
+      std::printf("%-20s %-26s %-18s %-10s %8.1f %7.1f %7.0f %7.1f\n", MissionLabel(s.entry->set).c_str(),
+                  Clip(s.entry->name, 26).c_str(), Clip(where, 18).c_str(), result.c_str(), s.Mean(SecondsOf),
+                  s.Mean(ArrowsOf), s.Mean(HealthOf), s.Mean(RevivesOf));
     }
     std::printf("%zu missions, %d runs: %d won (%d%%) at skill %g\n", all.size(), runs, wins,
                 int(std::lround(runs ? 100.0 * wins / runs : 0)), args.skill);
