@@ -332,7 +332,11 @@ std::string MissionPlanSvg(const content::Content& c, const MissionDataSets& set
     if (!h.empty()) d.Text({at.x + 10, at.y - 8}, h, "font-size=\"10\" fill=\"#600\"");
   }
   d.Line("</g>");
-  if (m.hostage) Hostage(d, d.At(m.hostage->position));
+  if (m.hostage) {
+    d.Line("<g id=\"hostage\">");
+    Hostage(d, d.At(m.hostage->position));
+    d.Line("</g>");
+  }
   if (m.flyingBoxPoint) {
     FlyingBox(d, d.At(*m.flyingBoxPoint));
     if (m.flyingDropPoint)

@@ -641,7 +641,7 @@ void AddSimCommand(CLI::App& app, Options& options) {
       return;
     }
     if (!raw->seeds.empty()) throw UsageError("--seeds goes with --all-missions (the runs of each mission)");
-    if (raw->levels.empty()) throw UsageError("--levels N is required (or --all-missions to play every mission once)");
+    if (raw->levels.empty()) throw UsageError("--levels is required: give --levels N, or --all-missions to play every mission once");
     s.levels = int(ParseWhole("--levels", raw->levels, 1, 1000000));
     if (!raw->startLevel.empty()) s.startLevel = int(ParseWhole("--start-level", raw->startLevel, 1, 1000000));
     bool throwaway = (s.startLevel > 0 || !s.mission.empty()) && !options.DataDirGiven();

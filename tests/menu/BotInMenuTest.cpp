@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "core/Enums.h"
@@ -22,9 +23,30 @@ namespace {
 
 using testing_support::GameHarness;
 
+// The shipped content with its first items of each list priced for the test: a bow the
+// cheapest, then a skin, then an arrow, and a skin cheaper than all that only ads unlock.
+content::Content PricedContent() {
+  content::Content c = GameHarness::ShippedContent();
+  auto item = [&](const char* list, size_t id) -> content::ItemSpec& {
+    for (auto& [name, items] : c.items.lists)
+      if (name == list) return items.at(id);
+    throw std::runtime_error(std::string("no list ") + list);
+  };
+  auto price = [&](const char* list, size_t id, int coins, ShopItemBuyCase how) {
+    content::ItemSpec& i = item(list, id);
+    i.price = coins;
+    i.buyCase = how;
+  };
+  price(ItemLists::Bows, 1, 120, ShopItemBuyCase::CashAndRewardUnlock);
+  price(ItemLists::Characters, 1, 200, ShopItemBuyCase::CashAndTry);
+  price(ItemLists::Arrows, 1, 300, ShopItemBuyCase::CashAndRewardUnlock);
+  price(ItemLists::Characters, 3, 50, ShopItemBuyCase::RewardUnlock);
+  return c;
+}
+
 class BotInMenu : public ::testing::Test {
  protected:
-  GameHarness h;
+  GameHarness h{PricedContent()};
   testing_support::Bot bot{h};
 
   // The game booted and then the menu opened anew on the saved `level`, as after a level.
@@ -34,7 +56,7 @@ class BotInMenu : public ::testing::Test {
     h.data().SetCurrentLevel(level);
     if (gold) h.data().AddGoldValue(gold);
     h.engine().LoadScene(int(SceneNames::MainMenu));
-    h.RunFrames(1);
+    h.RunFrames(2);
   }
   int Owned(const char* list, int id) { return h.data().GetItemDataOf(list, id); }
 };
@@ -59,35 +81,36 @@ TEST_F(BotInMenu, ItsTapOnTheCurrentChapterStartsTheSavedLevelOnceTheMapRests) {
 }
 
 TEST_F(BotInMenu, BuysTheCheapestItemItLacksAndEquipsItThenNothingWhenShort) {
-  MenuAt(2, 750);
-  Inventory* inv = h.engine().FindObjectOfType<Inventory>(true);
-  ASSERT_NE(inv, nullptr);
-  // Of the items sold for coins, the cheapest in any list: an arrow, then a bow.
+  MenuAt(2, 330);
+  // The cheapest item sold for coins, whatever its list: the bow, then the skin; the skin that
+  // only ads unlock is passed over however cheap.
   bot::Purchase bought;
   std::string problem;
   ASSERT_TRUE(bot.BuyCheapestItem(bought, problem)) << problem;
-  EXPECT_EQ(bought.list, ItemLists::Arrows);
+  EXPECT_EQ(bought.list, ItemLists::Bows);
   EXPECT_EQ(bought.id, 1);
-  EXPECT_EQ(bought.price, 300);
+  EXPECT_EQ(bought.price, 120);
   EXPECT_TRUE(bought.equipped);
-  EXPECT_EQ(Owned(ItemLists::Arrows, 1), 1);
-  EXPECT_EQ(h.data().GetSelectedItemDataOf(ItemLists::Arrows), 1);
-  EXPECT_EQ(h.data().GetGoldValue(), 450);
+  EXPECT_EQ(Owned(ItemLists::Bows, 1), 1);
+  EXPECT_EQ(h.data().GetSelectedItemDataOf(ItemLists::Bows), 1);
+  EXPECT_EQ(h.data().GetGoldValue(), 210);
   // Back on the map, ready for the next level.
   EXPECT_TRUE(h.RunUntil([&] { return bot.NodeToTap() != nullptr; }, 5));
 
   ASSERT_TRUE(bot.BuyCheapestItem(bought, problem)) << problem;
-  EXPECT_EQ(bought.list, ItemLists::Bows);
+  EXPECT_EQ(bought.list, ItemLists::Characters);
   EXPECT_EQ(bought.id, 1);
-  EXPECT_EQ(h.data().GetSelectedItemDataOf(ItemLists::Bows), 1);
-  EXPECT_EQ(h.data().GetGoldValue(), 50);
+  EXPECT_EQ(h.data().GetSelectedItemDataOf(ItemLists::Characters), 1);
+  EXPECT_EQ(Owned(ItemLists::Characters, 3), 0);
+  EXPECT_EQ(h.data().GetGoldValue(), 10);
 
-  // 50 coins buy nothing: no purchase and no problem.
+  // 10 coins reach nothing: no purchase and no problem.
   problem.clear();
   EXPECT_FALSE(bot.BuyCheapestItem(bought, problem));
   EXPECT_TRUE(problem.empty()) << problem;
   EXPECT_EQ(bought.id, -1);
-  EXPECT_EQ(h.data().GetGoldValue(), 50);
+  EXPECT_EQ(Owned(ItemLists::Arrows, 1), 0);
+  EXPECT_EQ(h.data().GetGoldValue(), 10);
   EXPECT_EQ(h.engine().errorCount(), 0) << h.engine().lastError();
 }
 

@@ -108,6 +108,9 @@ class Bot {
   // on the screen, then taps that node. True once the tap started the level (the menu's touch
   // blocker went up); false, with `problem` saying why, otherwise.
   bool StartLevelFromMap(std::string& problem, double maxSeconds = 30);
+  // The current chapter's node once the map rests with it on the screen (no ad over the menu),
+  // else null.
+  ChapterNode* NodeToTap() const;
   // The locked item that the coins can buy for the least, or null: of the items the shop sells
   // for coins, ties going to skins, then bows, then arrows, then the lower id.
   BtnShopDataSet* CheapestItemToBuy() const;
@@ -135,8 +138,6 @@ class Bot {
   // Uniform in [0, 1) and a standard normal draw, from the bot's own random source.
   double Uniform();
   double Normal();
-  // The current chapter's node once the map rests with it on the screen, else null.
-  ChapterNode* NodeToTap() const;
   // A person's pause between two taps in the menu.
   void Pause(double seconds);
   // Runs frames until `pred` holds, at most `seconds` worth of frames at 60 a second (paused
