@@ -191,7 +191,14 @@ void RoutePointMark(Drawing& d, P c, const std::string& label) {
   d.Text({c.x, c.y + 4}, label, "font-size=\"11\" font-weight=\"bold\" text-anchor=\"middle\" fill=\"#fff\"");
 }
 
-std::string Height(double y) { return std::abs(y) >= 0.5 ? (y > 0 ? "+" : "") + Num(y) + " m" : ""; }
+// "+2.0 m" for a thing that stands off the ground; empty near it.
+std::string Height(double y) {
+  if (std::abs(y) < 0.5) return {};
+  std::string out(y > 0 ? "+" : "");
+  out.append(Num(y));
+  out.append(" m");
+  return out;
+}
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 // in a folder of its own (never the player's), K times with seeds S, S + 1, ...; a table of the
 // results, and exit status 1 naming each mission the bot never won.
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -174,7 +175,9 @@ class Sim {
     GameManager* gm = GameManager::instance.get();
     ControllerManager* c = ControllerManager::instance.get();
     std::string at;
-    if (c) at = " at point " + std::to_string(c->MoveIndex + 1) + " of " + std::to_string(c->MovePoints.size());
+    // Past the last point the archer is still on his way to it.
+    if (c) at = " at point " + std::to_string(std::min<size_t>(size_t(c->MoveIndex) + 1, c->MovePoints.size())) + " of " +
+                std::to_string(c->MovePoints.size());
     if (gm && gm->IsBonusMission && gm->TimerStarted && gm->TimerValue == 0) return "the bonus timer ran out" + at;
     if (c && c->CurrentHealth <= 0) return "out of health" + at;
     return "out of arrows" + at;
