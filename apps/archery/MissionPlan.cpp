@@ -159,6 +159,8 @@ const char* kHostage = "#00a3a3";
 const char* kFlyingBox = "#3a86ff";
 const char* kTarget = "#ffffff";
 const char* kChicken = "#f4d35e";
+// A light outline under small labels, so they read over scenery and lines.
+const char* kHalo = "stroke=\"#fff\" stroke-width=\"2\" stroke-opacity=\"0.7\" paint-order=\"stroke\"";
 
 void Soldier(Drawing& d, P c) { d.Circle(c, 7, std::string("fill=\"") + kSoldier + "\" stroke=\"#fff\" stroke-width=\"1.5\""); }
 void Heavy(Drawing& d, P c) {
@@ -312,7 +314,7 @@ std::string MissionPlanSvg(const content::Content& c, const MissionDataSets& set
     if (p.data && p.data->spawnFlyingBox) note += (note.empty() ? "" : ", ") + std::string("flying box");
     std::string h = Height(p.pose.position.y);
     if (!h.empty()) note += (note.empty() ? "" : ", ") + h;
-    if (!note.empty()) d.Text({at.x + 13, at.y + 16}, note, "font-size=\"10\" fill=\"#123\"");
+    if (!note.empty()) d.Text({at.x + 13, at.y + 16}, note, std::string("font-size=\"10\" fill=\"#123\" ") + kHalo);
   }
   d.Line("</g>");
 
@@ -336,7 +338,7 @@ std::string MissionPlanSvg(const content::Content& c, const MissionDataSets& set
     if (e.kind == EnemyKind::Heavy) Heavy(d, at);
     else Soldier(d, at);
     std::string h = Height(e.pose.position.y);
-    if (!h.empty()) d.Text({at.x + 10, at.y - 8}, h, "font-size=\"10\" fill=\"#600\"");
+    if (!h.empty()) d.Text({at.x + 10, at.y - 8}, h, std::string("font-size=\"10\" fill=\"#600\" ") + kHalo);
   }
   d.Line("</g>");
   if (m.hostage) {
