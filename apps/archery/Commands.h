@@ -62,11 +62,17 @@ struct SimSettings {
   std::string mission;        // AREA:N[:bonus]; empty: the level order's missions
   bool throwaway = false;     // dataDir is a folder of the run's own, removed after it
   bool wallClock = false;     // real time (a person watching in a window); else the virtual clock
+  double skill = 1;           // the bot's skill, 0 (a beginner) to 1 (as well as it can)
+  bool shop = false;          // after each level the bot buys the cheapest item it lacks and equips it
+  bool allMissions = false;   // every mission of the content once, each from a fresh save of its own
+  int seeds = 1;              // with allMissions: runs per mission, seeds seed, seed + 1, ...
   // Called once the game exists, before it boots: `play --watch` puts it in a window. A run whose
   // engine is asked to quit (the window closed, the screenshot taken) stops without a problem.
   std::function<void(scenes::GameHost&)> onGame;
 };
 // Plays the levels with the bot; returns the exit status.
 int RunSim(const SimSettings& settings);
+// "--skill must be a number from 0 to 1, not 'x'" unless `text` is one.
+double ParseSkill(const std::string& option, const std::string& text);
 
 }  // namespace app

@@ -1,6 +1,7 @@
 // archery play: boots the first scene and runs the game, in a window when a display is there.
 // The window runs on the wall clock; a screenshot run (--screenshot FILE --at S) runs on the
-// virtual clock and writes the frame at game time S. --watch lets the bot play in the window.
+// virtual clock and writes the frame at game time S. --watch lets the bot play in the window
+// (--skill sets how well).
 // Headless runs use the virtual clock, so S seconds of game time cost only their computation;
 // without --seconds they run until the start-up has opened the main menu (or, with
 // "DirectInGame", the level). A headless run never touches SDL's video.
@@ -35,6 +36,7 @@ struct PlayArgs {
   std::string demoLevels;  // given: the bot plays that many levels headless, on a save of its own
   bool watch = false;
   std::string mission;  // --watch: play only this mission
+  std::string skill;    // --watch: the bot's skill
   std::string screenshot;
   std::string at;
   std::string size = "1280x720";
@@ -83,6 +85,9 @@ void AddPlayCommand(CLI::App& app, Options& options) {
   play->add_flag("--watch", args->watch, "The bot plays in the window, for a person to watch");
   play->add_option("--mission", args->mission, "With --watch: play only this mission, AREA:N or AREA:N:bonus")
       ->type_name("AREA:N[:bonus]");
+  play->add_option("--skill", args->skill,
+                   "With --watch: how well the bot plays, from 0 (a beginner) to 1 (its best, the default)")
+      ->type_name("0..1");
   play->add_option("--screenshot", args->screenshot, "Write the frame at game time --at S to this PNG file (virtual clock)")
       ->type_name("FILE");
   play->add_option("--at", args->at, "With --screenshot: the game time of the frame, in seconds")->type_name("S");
@@ -114,6 +119,8 @@ void AddPlayCommand(CLI::App& app, Options& options) {
     for (const std::string& p : args->presses) presses.push_back(ParsePress(p));
     if (!presses.empty() && (!windowed || args->watch))
       throw UsageError("--press is for the window the player drives; leave out --headless, --demo-levels and --watch");
+    if (!args->skill.empty() && !args->watch) throw UsageError("--skill is for --watch (how well the bot plays)");
+    double skill = args->skill.empty() ? 1 : ParseSkill("--skill", args->skill);
     frontend::Screenshot shot;
     if (!args->screenshot.empty()) {
       shot.file = args->screenshot;
@@ -201,6 +208,7 @@ void AddPlayCommand(CLI::App& app, Options& options) {
       sim.contentFolder = args->contentFolder;
       sim.deviceFile = args->deviceFile;
       sim.mission = args->mission;
+      sim.skill = skill;
       sim.wallClock = shot.file.empty();
       sim.onGame = [&](scenes::GameHost& game) { openWindow(game, false); };
       bool throwaway = !args->mission.empty() && !options.DataDirGiven();

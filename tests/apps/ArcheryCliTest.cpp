@@ -127,6 +127,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"MissionThatDoesNotExist", "sim --levels 1 --mission Jungle:99 --data-dir {dir}", 2, "has no such mission"},
         BadCase{"MissionOfTheWrongBonusKind", "sim --levels 1 --mission Jungle:0:chicken --data-dir {dir}", 2,
                 "holds targets; write Jungle:0:target or Jungle:0:bonus"},
+        BadCase{"SkillAboveOne", "sim --levels 1 --skill 1.5 --data-dir {dir}", 2,
+                "--skill must be a number from 0 (a beginner) to 1 (the bot at its best), not '1.5'"},
+        BadCase{"SkillBelowZero", "sim --levels 1 --skill=-0.1 --data-dir {dir}", 2, "--skill must be a number from 0"},
+        BadCase{"SkillNotANumber", "sim --levels 1 --skill good --data-dir {dir}", 2, "not 'good'"},
+        BadCase{"SkillNan", "sim --levels 1 --skill nan --data-dir {dir}", 2, "--skill must be a number from 0"},
+        BadCase{"WatchSkillOutOfRange", "play --watch --skill 2 --data-dir {dir}", 2, "--skill must be a number from 0"},
+        BadCase{"SkillWithoutWatch", "play --headless --skill 0.5 --data-dir {dir}", 2, "--skill is for --watch"},
+        BadCase{"SeedsWithoutAllMissions", "sim --levels 1 --seeds 3 --data-dir {dir}", 2, "--seeds goes with --all-missions"},
+        BadCase{"SeedsZero", "sim --all-missions --seeds 0 --data-dir {dir}", 2, "--seeds must be a whole number from 1 to 1000"},
+        BadCase{"AllMissionsWithLevels", "sim --all-missions --levels 3 --data-dir {dir}", 2, "leave out --levels"},
+        BadCase{"PlanOfNoArea", "content plan --mission Mars:1", 2,
+                "names no area (the areas are Jungle, Factory, Prison, Snow, Castle, Ancient, Arab, Industrial, Christmas)"},
+        BadCase{"PlanOfAMissionThatDoesNotExist", "content plan --mission Factory:99", 2, "has no such mission"},
+        BadCase{"PlanWithoutAMission", "content plan", 2, "--mission is required"},
         BadCase{"ResetWithoutYes", "prefs reset --data-dir {dir}", 2, "add --yes", true},
         BadCase{"BadType", "prefs set Gold_ 5 --type bool --data-dir {dir}", 2, "--type must be int, float or string, not 'bool'"},
         BadCase{"NotAnInteger", "prefs set Gold_ 5x --type int --data-dir {dir}", 2, "'5x' is not a 32-bit integer"},
@@ -214,7 +228,7 @@ TEST_F(Cli, VersionNamesTheReleaseAndTheCommit) {
 
 TEST_F(Cli, EverySubcommandAnswersHelp) {
   for (const char* sub : {"", "prefs", "prefs list", "prefs get", "prefs set", "prefs reset", "play", "sim", "events",
-                          "content check"}) {
+                          "content check", "content plan"}) {
     Outcome r = Archery(std::string(sub) + " --help");
     EXPECT_EQ(r.status, 0) << sub;
     EXPECT_NE(r.out.find("Usage:"), std::string::npos) << sub;
@@ -464,5 +478,181 @@ TEST_P(SimRevives, TheBotRevivesAsItsPolicySays) {
 INSTANTIATE_TEST_SUITE_P(Archery, SimRevives,
                          ::testing::Values(ReviveCase{"never", false}, ReviveCase{"free", false}, ReviveCase{"video", true}),
                          [](const auto& info) { return std::string(info.param.policy); });
+
+// A copy of the shipped content in `to`, for a test to change.
+fs::path CopyContent(const fs::path& to) {
+  fs::create_directories(to.parent_path());
+  fs::copy(ARCHERY_CONTENT_DIR, to, fs::copy_options::recursive);
+  return to;
+}
+nlohmann::json ReadJson(const fs::path& file) { return nlohmann::json::parse(std::ifstream(file)); }
+void WriteJson(const fs::path& file, const nlohmann::json& j) { std::ofstream(file) << j.dump(1); }
+
+// Without --skill, with --skill 1 and with a lower skill twice on the same seed: the bot at
+// its best is today's bot byte for byte; a lower skill plays a slower game, the same for a seed.
+TEST_F(Cli, SimSkillOneIsTheBotAtItsBestAndALowerSkillRepeatsForASeed) {
+  auto run = [&](const std::string& extra) {
+    return testing_support::RunProcess(std::string(ARCHERY_BIN) + " sim --levels 1 --json --mission Jungle:1 " + extra +
+                                       " 2>/dev/null");
+  };
+  Outcome plain = run(""), best = run("--skill 1"), low = run("--skill 0.2"), lowAgain = run("--skill 0.2");
+  ASSERT_EQ(plain.status, 0) << plain.out;
+  EXPECT_EQ(best.out, plain.out);
+  EXPECT_EQ(lowAgain.out, low.out);
+  std::vector<nlohmann::json> fast = JsonLines(best.out), slow = JsonLines(low.out);
+  ASSERT_EQ(fast.size(), 2u) << best.out;
+  ASSERT_EQ(slow.size(), 2u) << low.out;
+  EXPECT_GT(slow[0]["seconds"].get<double>(), fast[0]["seconds"].get<double>() + 1) << low.out;
+}
+
+// The shop of a copied content prices one bow, one skin and one arrow for coins and leaves
+// every other item to ads; with coins enough, each visit after a level buys the cheapest one
+// still locked and equips it, and the save and the event log show it.
+TEST_F(Cli, SimShopBuysTheCheapestItemItLacksAndEquipsIt) {
+  fs::path content = CopyContent(dir / "content");
+  nlohmann::json items = ReadJson(content / "items.json");
+  for (const char* list : {"Characters", "Bows", "Arrows"})
+    for (size_t i = 1; i < items[list].size(); ++i) items[list][i]["buyCase"] = "RewardUnlock";
+  auto price = [&](const char* list, int coins, const char* how) {
+    items[list][1]["price"] = coins;
+    items[list][1]["buyCase"] = how;
+  };
+  price("Bows", 100, "CashAndRewardUnlock");
+  price("Characters", 200, "CashAndTry");
+  price("Arrows", 300, "CashAndRewardUnlock");
+  WriteJson(content / "items.json", items);
+  std::string c = " --content '" + content.string() + "'";
+  ASSERT_EQ(Archery("sim --levels 1" + c + D()).status, 0);
+  ASSERT_EQ(Archery("prefs set Gold_ 350" + D()).status, 0);
+  Outcome sim = testing_support::RunProcess(std::string(ARCHERY_BIN) + D() + " sim --levels 2 --shop --json" + c + " 2>/dev/null");
+  ASSERT_EQ(sim.status, 0) << sim.out;
+  std::vector<nlohmann::json> objects = JsonLines(sim.out);
+  ASSERT_EQ(objects.size(), 3u) << sim.out;
+  // After the first level: the bow (the cheapest); after the second: the skin, as the coins
+  // the levels paid reach it.
+  EXPECT_EQ(objects[0]["bought"]["list"], "Bows") << objects[0];
+  EXPECT_EQ(objects[0]["bought"]["id"], 1);
+  EXPECT_EQ(objects[0]["bought"]["price"], 100);
+  EXPECT_EQ(objects[0]["bought"]["equipped"], true);
+  EXPECT_EQ(objects[1]["bought"]["list"], "Characters") << objects[1];
+  EXPECT_EQ(objects[1]["bought"]["id"], 1);
+  auto stored = [&](const std::string& key) { return Archery("prefs get " + key + D()).out; };
+  EXPECT_EQ(stored("Bows1"), "1\n");
+  EXPECT_EQ(stored("Bows_Selected"), "1\n");
+  EXPECT_EQ(stored("Characters1"), "1\n");
+  EXPECT_EQ(stored("Characters_Selected"), "1\n");
+  Outcome log = Archery("events" + D());
+  for (const char* action : {R"({\"shop\":{\"Bow\":{\"1\":\"Bought\"}}})", R"({\"shop\":{\"Bow\":{\"1\":\"EqipButton\"}}})",
+                             R"({\"shop\":{\"Skin\":{\"1\":\"Bought\"}}})"})
+    EXPECT_NE(log.out.find(action), std::string::npos) << action;
+}
+
+// A content folder of two missions, the second unwinnable with one arrow: every mission is
+// played from a fresh save (the player's save is never made), each seed once, and the run
+// exits 1 naming the mission the bot never won, and only that one.
+TEST_F(Cli, SimAllMissionsNamesTheMissionsTheBotCannotWin) {
+  fs::path content = CopyContent(dir / "content");
+  nlohmann::json game = ReadJson(content / "game.json");
+  game["startingArrows"] = 1;
+  WriteJson(content / "game.json", game);
+  nlohmann::json order = nlohmann::json::array({{{"name", "Tutorial"}, {"area", "Jungle"}, {"mission", 0}},
+                                                {{"area", "Jungle"}, {"mission", 1}}});
+  nlohmann::json missions = ReadJson(content / "missions.json");
+  missions["orders"] = {order, order};
+  missions["repeating"] = nlohmann::json::array({{{"area", "Jungle"}, {"mission", 1}}});
+  WriteJson(content / "missions.json", missions);
+  for (auto& f : fs::directory_iterator(content / "resources" / "Levels"))
+    if (f.path().filename() != "Level 0.json" && f.path().filename() != "Level 1.json") fs::remove(f.path());
+  for (auto& f : fs::directory_iterator(content / "areas")) {
+    nlohmann::json area = ReadJson(f.path());
+    for (const char* list : {"missions", "bonusMissions"})
+      if (area.contains(list)) area[list] = nlohmann::json::array();
+    WriteJson(f.path(), area);
+  }
+  fs::path home = dir / "xdg";
+  fs::path err = dir / "err.txt";
+  Outcome sim = testing_support::RunProcess("XDG_DATA_HOME='" + home.string() + "' " + ARCHERY_BIN +
+                                            " sim --all-missions --seeds 2 --json --content '" + content.string() + "' 2>'" +
+                                            err.string() + "'");
+  std::ifstream errIn(err);
+  std::string errors((std::istreambuf_iterator<char>(errIn)), {});
+  EXPECT_EQ(sim.status, 1) << sim.out << errors;
+  std::vector<nlohmann::json> objects = JsonLines(sim.out);
+  ASSERT_EQ(objects.size(), 3u) << sim.out;
+  EXPECT_EQ(objects[0]["mission"], "Jungle:0");
+  EXPECT_EQ(objects[0]["tutorial"], true);
+  EXPECT_EQ(objects[0]["won"], 2);
+  EXPECT_EQ(objects[0]["winRate"], 1.0);
+  EXPECT_EQ(objects[0]["where"], nlohmann::json::array({"order 0 level 1", "order 1 level 1"}));
+  EXPECT_EQ(objects[1]["mission"], "Jungle:1");
+  EXPECT_EQ(objects[1]["won"], 0);
+  ASSERT_EQ(objects[1]["results"].size(), 2u);
+  EXPECT_EQ(objects[1]["results"][0]["seed"], 1);
+  EXPECT_EQ(objects[1]["results"][1]["seed"], 2);
+  EXPECT_EQ(objects[1]["results"][0]["reason"].get<std::string>().rfind("out of arrows", 0), 0u) << objects[1];
+  EXPECT_EQ(objects[1]["results"][0]["arrows"], 2) << "one arrow, and one more with the revive";
+  EXPECT_EQ(objects[2]["summary"]["neverWon"], nlohmann::json::array({"Jungle:1"}));
+  EXPECT_NE(errors.find("[1/2] Jungle:0 \"Tutorial\": won 2 of 2"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("the bot cannot win 1 mission: Jungle:1 \"First Blood\" (out of arrows"), std::string::npos)
+      << errors;
+  EXPECT_EQ(errors.find("cannot win 1 mission: Jungle:0"), std::string::npos) << errors;
+  EXPECT_FALSE(fs::exists(home)) << "the player's save is never touched";
+}
+
+// A mission written for the test, drawn from above: its title, each route point numbered,
+// each enemy by kind, its explosive, its parkour trigger and its hostage.
+TEST_F(Cli, ContentPlanDrawsTheMissionsRoutePointsEnemiesAndProps) {
+  fs::path content = CopyContent(dir / "content");
+  nlohmann::json level = nlohmann::json::parse(R"({
+    "name": "Plan <Test>",
+    "playerStart": {"position": [0, 0, 0], "facing": 0},
+    "route": [
+      {"position": [0, 0, 8], "facing": 0, "data": {"numberOfEnemies": 1}},
+      {"position": [6, 2, 16], "facing": 90, "data": {"numberOfEnemies": 2}},
+      {"position": [6, 2, 26], "facing": 45}],
+    "enemies": [
+      {"kind": "soldier", "position": [0, 0, 20], "facing": 180, "point": 0},
+      {"kind": "heavy", "position": [14, 3, 18], "facing": 270, "point": 1},
+      {"kind": "soldier", "position": [12, 0, 24], "facing": 180, "point": 1}],
+    "explosives": [{"position": [3, 0, 22]}],
+    "parkour": [{"position": [3, 0, 12], "type": "JumpOver"}],
+    "hostage": {"position": [6, 2, 30], "facing": 180}})");
+  WriteJson(content / "resources" / "Levels" / "Level 1.json", level);
+  fs::path svg = dir / "plan.svg";
+  Outcome r = Archery("content plan --mission jungle:1 --out '" + svg.string() + "' --content '" + content.string() + "'");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("Jungle:1 \"Plan <Test>\""), std::string::npos) << r.out;
+  std::ifstream in(svg);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(text.rfind("<?xml", 0), 0u);
+  EXPECT_NE(text.find("Plan &lt;Test&gt;"), std::string::npos) << "the name, escaped";
+  // The part of the drawing between a group's opening and its end.
+  auto group = [&](const std::string& id) {
+    size_t at = text.find("<g id=\"" + id + "\">");
+    if (at == std::string::npos) return std::string();
+    return text.substr(at, text.find("</g>", at) - at);
+  };
+  auto count = [](const std::string& s, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+    return n;
+  };
+  std::string route = group("route"), enemies = group("enemies");
+  for (const char* n : {">1</text>", ">2</text>", ">3</text>"}) EXPECT_EQ(count(route, n), 1u) << n;
+  EXPECT_EQ(count(route, ">4</text>"), 0u);
+  EXPECT_NE(route.find("2 to kill, +2.0 m"), std::string::npos) << "the point's kills and its height";
+  EXPECT_EQ(count(enemies, "<circle"), 2u) << "two soldiers";
+  EXPECT_EQ(count(enemies, "<rect"), 1u) << "one heavy";
+  EXPECT_NE(enemies.find("+3.0 m"), std::string::npos) << "the heavy stands high";
+  EXPECT_EQ(count(group("props"), "<circle"), 1u) << "the explosive";
+  EXPECT_NE(group("parkour").find("JumpOver"), std::string::npos);
+  EXPECT_EQ(count(group("hostage"), "<polygon"), 1u);
+  EXPECT_NE(text.find("<g id=\"legend\">"), std::string::npos);
+  EXPECT_NE(text.find("<g id=\"scale\">"), std::string::npos);
+  // Without --out the drawing goes to standard output, the same.
+  Outcome out = testing_support::RunProcess(std::string(ARCHERY_BIN) + " content plan --mission Jungle:1 --content '" +
+                                            content.string() + "' 2>/dev/null");
+  EXPECT_EQ(out.out, text);
+}
 
 }  // namespace

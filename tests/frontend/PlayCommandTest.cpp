@@ -58,8 +58,10 @@ TEST_P(AreaScreenshot, ALevelOfTheAreaIsDrawnWithSkyAboveAndGroundBelow) {
   std::string area = GetParam();
   fs::path png = ArtifactDir() / ("area-" + area + ".png");
   fs::remove(png);
+  // 20.8 s: the archer is on his way in the level, which the bot starts from the menu once its
+  // map has come to rest.
   ProcessOutcome r =
-      Archery("play --watch --mission " + area + ":1 --screenshot '" + png.string() + "' --at 20 --size 320x180" + D());
+      Archery("play --watch --mission " + area + ":1 --screenshot '" + png.string() + "' --at 20.8 --size 320x180" + D());
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("screenshot " + png.string() + " (320x180)"), std::string::npos) << r.out;
   FrameImage img;

@@ -7,10 +7,24 @@
 // repeats until the archer moves on. It also presses the screen's buttons by name, and on the
 // lose screen takes the revive its policy allows (TakeRevive).
 //
+// In the main menu it does what a person does there: waits for the level map to come to rest
+// and taps the current chapter's node, which starts the saved level (StartLevelFromMap), and,
+// when asked, opens the shop, buys the cheapest item it does not own and equips it
+// (BuyCheapestItem).
+//
+// Its skill (SetSkill, 0 to 1) makes it play like a person of that skill: a later reaction
+// each time the archer stops, slower and rougher aiming and a slip of the finger as it lets go.
+// At skill 1 it plays as well as it can, and the same game always gets the same shots; at
+// lower skill the slips come from its own random source, seeded, so a run can be repeated.
+//
 // Drive it once per frame with Tick() before the engine's frame, or let it run the engine
 // itself (RunUntil and the helpers built on it). `archery sim` and the game tests play with it.
 
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <random>
+#include <string>
 #include <string_view>
 
 #include "platform/engine/Engine.h"
@@ -19,7 +33,10 @@
 
 class EnemyHitBox;
 class BonusItemPartScript;
+class BtnShopDataSet;
+class ChapterNode;
 class ControllerManager;
+class Inventory;
 
 namespace bot {
 
@@ -30,6 +47,15 @@ inline constexpr engine::EnumName<Revive> kReviveNames[] = {
     {Revive::Never, "never"}, {Revive::Free, "free"}, {Revive::Video, "video"}};
 // "never", "free", "video"; false for any other text.
 bool ParseRevive(std::string_view text, Revive& out);
+
+// What the bot bought in the shop.
+struct Purchase {
+  std::string list;  // "Characters", "Bows" or "Arrows"
+  int id = -1;       // the item's place in its list
+  std::string name;  // the catalogue's name of the item
+  int price = 0;
+  bool equipped = false;
+};
 
 class Bot {
  public:
@@ -47,6 +73,11 @@ class Bot {
   bool rewardItemsLast = true;   // bonus items: the ordinary ones first, as they end a point
   Revive revive = Revive::Video;
   int revivesPerLevel = 1;       // revives taken in one level before it is given up
+
+  // 1 (the default) plays as well as the bot can; 0 like a beginner. Out-of-range values are
+  // held to 0..1. `seed` seeds the random source of the slips and reaction times.
+  void SetSkill(double skill, uint64_t seed);
+  double skill() const { return skill_; }
 
   // The level's start, for the revive count.
   void NewLevel() { revivesTaken_ = 0; }
@@ -68,6 +99,25 @@ class Bot {
   bool PlayRoute(double maxSeconds = 300);
   // Presses the named button as a finger would; false when it is not there or not pressable.
   bool PressButton(std::string_view name);
+  // Taps the centre of the named object's rectangle with the finger and runs the frames the
+  // tap takes; false when no such object is shown or its centre lies off the screen.
+  bool TapObject(std::string_view name);
+
+  // --- in the main menu ---
+  // Waits (up to `maxSeconds` of real time) until the map rests with the current chapter's node
+  // on the screen, then taps that node. True once the tap started the level (the menu's touch
+  // blocker went up); false, with `problem` saying why, otherwise.
+  bool StartLevelFromMap(std::string& problem, double maxSeconds = 30);
+  // The current chapter's node once the map rests with it on the screen (no ad over the menu),
+  // else null.
+  ChapterNode* NodeToTap() const;
+  // The locked item that the coins can buy for the least, or null: of the items the shop sells
+  // for coins, ties going to skins, then bows, then arrows, then the lower id.
+  BtnShopDataSet* CheapestItemToBuy() const;
+  // Opens the item's screen (and tab) with the footer's button, taps the item, the buy button
+  // and the equip button, and goes back to the map. True when something was bought (`bought`
+  // says what); false when nothing is affordable or a step failed (`problem` then says which).
+  bool BuyCheapestItem(Purchase& bought, std::string& problem);
 
   int shotsReleased() const { return shots_; }
   // The hit box aimed at, or null between shots and while aiming at a bonus item.
@@ -85,6 +135,16 @@ class Bot {
   Aim ChooseTarget(ControllerManager& c) const;
   bool StillWorthAiming() const;
   void Lift();
+  // Uniform in [0, 1) and a standard normal draw, from the bot's own random source.
+  double Uniform();
+  double Normal();
+  // A person's pause between two taps in the menu.
+  void Pause(double seconds);
+  // Runs frames until `pred` holds, at most `seconds` worth of frames at 60 a second (paused
+  // frames count too); false when it never held.
+  bool WaitFrames(const std::function<bool()>& pred, double seconds);
+  // The first shown button of `names` pressed; false when none is shown and pressable.
+  bool PressFirstShown(std::initializer_list<std::string> names);
 
   engine::Engine& engine_;
   input::ScriptedInputSource& finger_;
@@ -94,6 +154,10 @@ class Bot {
   int held_ = 0;
   int shots_ = 0;
   int revivesTaken_ = 0;
+  double skill_ = 1;
+  std::mt19937_64 random_;
+  bool stopped_ = false;   // the archer was walking: the next stand is a stop to react to
+  int reactFrames_ = 0;    // frames still to wait before the first shot at this stand
 };
 
 }  // namespace bot
