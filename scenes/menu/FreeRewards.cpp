@@ -19,7 +19,7 @@ namespace {
 using engine::GameObject;
 
 const content::LayoutElement& Placed(engine::Engine& e, std::string_view name) {
-  return content::Layouts(ContentFolderOf(e), "menu-showcase.json").At(name);
+  return content::Layouts(ContentFilesOf(e), "menu-showcase.json").At(name);
 }
 
 ui::Button& Button(engine::Engine& e, const std::string& name, GameObject& parent) {

@@ -1,0 +1,33 @@
+#include "platform/engine/AppLifecycle.h"
+
+namespace engine {
+
+AppLifecycle& AppLifecycle::Of(Engine& engine) {
+  if (auto* l = engine.GetSystem<AppLifecycle>()) return *l;
+  return engine.AddSystem<AppLifecycle>(engine);
+}
+
+void AppLifecycle::EnterBackground() {
+  if (background_) return;
+  background_ = true;
+  // An ad's own pause is left to the ad.
+  if (!engine_.isPaused()) {
+    pausedByLeaving_ = true;
+    engine_.SetApplicationPause(true);
+  }
+}
+
+void AppLifecycle::EnterForeground() {
+  if (!background_) return;
+  background_ = false;
+  if (pausedByLeaving_) {
+    pausedByLeaving_ = false;
+    engine_.SetApplicationPause(false);
+  }
+}
+
+void AppLifecycle::LowMemory() {
+  if (onLowMemory) onLowMemory();
+}
+
+}  // namespace engine
