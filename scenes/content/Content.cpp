@@ -834,8 +834,9 @@ bool ReadContentJson(const std::string& folder, const std::string& rel, json& ou
 }
 
 const files::FileSource& Content::Files() const {
-  if (files) return *files;
-  return FolderOf(folder.empty() ? DefaultFolder() : folder);
+  // A folder named after loading (a copy a test edits) wins over the source it was read from.
+  if (!folder.empty() || !files) return FolderOf(folder.empty() ? DefaultFolder() : folder);
+  return *files;
 }
 
 const files::FileSource& FolderOf(const std::string& folder) {

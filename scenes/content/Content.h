@@ -237,9 +237,10 @@ struct Links {
 
 struct Content {
   std::string folder;  // the folder it was loaded from; empty for another source
-  // Where the content's files are read from, also after loading (animators, layouts, fonts).
+  // Where the content's files were read from (a folder, an app package's assets, memory).
   std::shared_ptr<const files::FileSource> files;
-  // `files`, or else the folder (the default one when none is named).
+  // Where the scenes read the rest (animators, layouts, fonts): the folder when one is named,
+  // else `files`, else the default folder.
   const files::FileSource& Files() const;
   GameSpec game;
   Links links;

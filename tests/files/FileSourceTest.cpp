@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/files/FileSource.h"
+#include "platform/frontend/SdlFileSource.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -93,6 +94,30 @@ TEST(FileSources, ReadListAndLimitAlike) {
     EXPECT_FALSE(s->Exists("animators/deeper"));
   }
   EXPECT_EQ(memory.reads(), 1u) << "only the read that fit counts";
+  fs::remove_all(dir);
+}
+
+// The app package's assets cannot be listed, so the phone's source answers from the index the
+// build writes: what the index does not name is not there, even when the file is, and a name
+// the index holds that climbs out is never served.
+TEST(SdlFileSource, ServesWhatTheIndexNamesOnly) {
+  fs::path dir = testing_support::FreshTestDir("archery-files-sdl");
+  fs::create_directories(dir / "content" / "animators");
+  std::ofstream(dir / "content" / "game.json") << "{}";
+  std::ofstream(dir / "content" / "animators" / "archer.json") << "[1]";
+  std::ofstream(dir / "content" / "unlisted.json") << "{}";
+  std::ofstream(dir / "secret.json") << "{}";
+  std::ofstream(dir / "content" / "index.txt") << "game.json\r\nanimators/archer.json\n../secret.json\n\n";
+  frontend::SdlFileSource assets((dir / "content").string(), "index.txt");
+  EXPECT_EQ(assets.List(""), (std::vector<std::string>{"game.json"}));
+  EXPECT_EQ(assets.List("animators"), (std::vector<std::string>{"archer.json"}));
+  std::string bytes;
+  EXPECT_TRUE(assets.Read("animators/archer.json", 100, bytes));
+  EXPECT_EQ(bytes, "[1]");
+  EXPECT_EQ(assets.Read("unlisted.json", 100, bytes).status, files::ReadStatus::Missing);
+  EXPECT_EQ(assets.Read("../secret.json", 100, bytes).status, files::ReadStatus::BadName);
+  EXPECT_EQ(assets.Read("game.json", 1, bytes).status, files::ReadStatus::TooBig);
+  EXPECT_THROW(frontend::SdlFileSource((dir / "nowhere").string(), "index.txt"), std::runtime_error);
   fs::remove_all(dir);
 }
 

@@ -1,7 +1,7 @@
 // The whole game runs from content served by an in-memory source, as a phone serves it from
 // its app package: loaded, booted to the main menu and the first level (the tutorial) played
-// to its win, while the content folder it names and the default folder both point at a path
-// that does not exist, so nothing can have been read from disk.
+// to its win, while the default content folder points at a path that does not exist and the
+// content names no folder, so nothing can have been read from disk.
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ TEST(MemoryContent, TheGameBootsAndPlaysTheTutorialFromMemory) {
   content::Validate(c, errors);
   for (auto& e : errors) ADD_FAILURE() << e.ToString();
   ASSERT_TRUE(errors.empty());
-  c.folder = missing;
+  EXPECT_TRUE(c.folder.empty());
   size_t readsToLoad = memory->reads();
   EXPECT_GT(readsToLoad, 20u);
 
