@@ -8,9 +8,8 @@ AppLifecycle& AppLifecycle::Of(Engine& engine) {
 }
 
 void AppLifecycle::EnterBackground() {
-  if (background_) return;
   background_ = true;
-  // An ad's own pause is left to the ad.
+  // An ad's own pause is left to the ad; a second report finds the game paused already.
   if (!engine_.isPaused()) {
     pausedByLeaving_ = true;
     engine_.SetApplicationPause(true);
@@ -18,7 +17,6 @@ void AppLifecycle::EnterBackground() {
 }
 
 void AppLifecycle::EnterForeground() {
-  if (!background_) return;
   background_ = false;
   if (pausedByLeaving_) {
     pausedByLeaving_ = false;

@@ -66,12 +66,16 @@ WindowParts::WindowParts(GameWindow& window, engine::Engine& engine, std::unique
     }
   }
   input_ = input;
+  // The haptics may go before these parts (the game before the window): the motor holds only
+  // a weak hold on the shake, which these parts own.
   if (auto* haptics = engine.Service<device::Haptics>())
     if (auto* motor = dynamic_cast<device::DesktopHaptics*>(&haptics->backend())) {
       auto shake = std::make_shared<Shake>();
-      motor->felt = [shake, &engine](device::HapticPattern p) { shake->Feel(p, engine.clock().Now()); };
+      std::weak_ptr<Shake> felt = shake;
+      motor->felt = [felt, &engine](device::HapticPattern p) {
+        if (auto s = felt.lock()) s->Feel(p, engine.clock().Now());
+      };
       window.renderer().eyeNudge = [shake](engine::Engine& e) { return shake->At(e.clock().Now()); };
-      motor_ = motor;
     }
   window.eventHook = [&engine, painter, input](const SDL_Event& ev) {
     HandleAudioEvent(ev, audio::AudioSystem::Install(engine), &engine.log());
@@ -90,7 +94,6 @@ WindowParts::~WindowParts() {
   window_.paintHook = nullptr;
   window_.eventHook = nullptr;
   window_.renderer().eyeNudge = nullptr;
-  if (motor_) motor_->felt = nullptr;
 }
 
 }  // namespace frontend

@@ -18,9 +18,6 @@
 
 #include "platform/engine/Engine.h"
 
-namespace device {
-class DesktopHaptics;
-}
 namespace files {
 class FileSource;
 }
@@ -54,7 +51,6 @@ class WindowParts {
   GameWindow& window_;
   std::unique_ptr<UiPainter> painter_;
   SdlInput* input_ = nullptr;
-  device::DesktopHaptics* motor_ = nullptr;  // the haptics that shake this window, if any
 };
 
 }  // namespace frontend

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/engine/AppLifecycle.h"
 #include "platform/engine/GameObject.h"
 #include "platform/frontend/GameWindow.h"
 #include "platform/frontend/WindowSystem.h"
@@ -82,6 +83,28 @@ TEST_F(WindowEvents, ComingBackLeavesAPauseTheWindowDidNotRaise) {
   Send(SDL_WINDOWEVENT_FOCUS_LOST);
   Send(SDL_WINDOWEVENT_FOCUS_GAINED);
   EXPECT_TRUE(h.engine().isPaused()) << "the ad's pause is the ad's to lift";
+}
+
+// What SDL's Android activity sends for onPause, onResume and onTrimMemory reaches the same
+// entry points as the window's own events.
+TEST_F(WindowEvents, APhoneActivitysReportsPauseResumeAndReportLowMemory) {
+  int lowMemory = 0;
+  engine::AppLifecycle::Of(h.engine()).onLowMemory = [&] { ++lowMemory; };
+  auto push = [&](Uint32 type) {
+    SDL_Event ev{};
+    ev.type = type;
+    SDL_PushEvent(&ev);
+    window->PumpEvents(h.engine());
+  };
+  push(SDL_APP_WILLENTERBACKGROUND);
+  EXPECT_TRUE(h.engine().isPaused());
+  push(SDL_APP_LOWMEMORY);
+  push(SDL_APP_DIDENTERFOREGROUND);
+  EXPECT_FALSE(h.engine().isPaused());
+  EXPECT_EQ(probe->calls, (std::vector<bool>{true, false}));
+  EXPECT_EQ(lowMemory, 1);
+  push(SDL_APP_TERMINATING);
+  EXPECT_TRUE(window->closeRequested());
 }
 
 TEST_F(WindowEvents, ClosingTheWindowQuitsTheEngineOnItsNextFrame) {
