@@ -107,7 +107,10 @@ class LoggedMaxAds final : public MaxAds {
   }
   void SetTestDeviceAdvertisingIdentifiers(const std::vector<std::string>& ids) override {
     std::string list = "[";
-    for (size_t i = 0; i < ids.size(); ++i) list += (i ? "," : "") + JsonQuote(ids[i]);
+    for (size_t i = 0; i < ids.size(); ++i) {
+      if (i) list += ',';
+      list += JsonQuote(ids[i]);
+    }
     log_.Append("max", "SetTestDeviceAdvertisingIdentifiers", EventArgs().Json("ids", list + "]"));
     in_.SetTestDeviceAdvertisingIdentifiers(ids);
   }

@@ -227,8 +227,10 @@ class LoggedConsent final : public ConsentInformation {
     a.Bool("tagForUnderAgeOfConsent", r.tagForUnderAgeOfConsent);
     if (r.debugSettings) {
       std::string ids = "[";
-      for (size_t i = 0; i < r.debugSettings->testDeviceHashedIds.size(); ++i)
-        ids += (i ? "," : "") + JsonQuote(r.debugSettings->testDeviceHashedIds[i]);
+      for (size_t i = 0; i < r.debugSettings->testDeviceHashedIds.size(); ++i) {
+        if (i) ids += ',';
+        ids += JsonQuote(r.debugSettings->testDeviceHashedIds[i]);
+      }
       ids += "]";
       const char* geo = r.debugSettings->geography == DebugGeography::EEA      ? "EEA"
                         : r.debugSettings->geography == DebugGeography::NotEEA ? "NotEEA"
