@@ -12,9 +12,12 @@
 #include <memory>
 #include <vector>
 
+#include "platform/device/Haptics.h"
 #include "platform/engine/AppLifecycle.h"
 #include "platform/engine/GameObject.h"
 #include "platform/frontend/GameWindow.h"
+#include "platform/frontend/SceneRenderer.h"
+#include "platform/frontend/WindowParts.h"
 #include "platform/frontend/WindowSystem.h"
 #include "tests/support/Harness.h"
 
@@ -105,6 +108,27 @@ TEST_F(WindowEvents, APhoneActivitysReportsPauseResumeAndReportLowMemory) {
   EXPECT_EQ(lowMemory, 1);
   push(SDL_APP_TERMINATING);
   EXPECT_TRUE(window->closeRequested());
+}
+
+// The desktop cannot buzz, so a haptic play shakes the picture for a moment, only while
+// haptics are switched on, and never after the window's parts are gone.
+TEST_F(WindowEvents, AHapticPlayShakesThePictureForAMoment) {
+  auto parts = std::make_unique<frontend::WindowParts>(*window, h.engine(), ARCHERY_CONTENT_DIR "/fonts/DejaVuSans.ttf",
+                                                       /*playerInput=*/false, /*realSound=*/false);
+  auto& nudge = window->renderer().eyeNudge;
+  ASSERT_TRUE(nudge) << "the window does not shake for the desktop's haptics";
+  EXPECT_EQ(nudge(h.engine()).magnitude(), 0);
+  ASSERT_TRUE(h.haptics().Play(device::HapticPattern::HeavyImpact));
+  EXPECT_GT(nudge(h.engine()).magnitude(), 0.01f);
+  h.RunFrames(30);
+  EXPECT_EQ(nudge(h.engine()).magnitude(), 0) << "the shake did not fade";
+  h.haptics().SetEnabled(false);
+  h.haptics().Play(device::HapticPattern::HeavyImpact);
+  EXPECT_EQ(nudge(h.engine()).magnitude(), 0) << "haptics switched off still shake";
+  h.haptics().SetEnabled(true);
+  parts.reset();
+  EXPECT_FALSE(window->renderer().eyeNudge);
+  h.haptics().Play(device::HapticPattern::Success);  // nothing left to shake, nothing to reach
 }
 
 TEST_F(WindowEvents, ClosingTheWindowQuitsTheEngineOnItsNextFrame) {
