@@ -92,10 +92,12 @@ ReadResult FolderSource::ReadChecked(const std::string& name, size_t maxBytes, s
   }
 }
 
+// A file there that Read refuses (a link out of the folder) still exists, so its reader gets the
+// refusal's reason rather than "missing".
 bool FolderSource::ExistsChecked(const std::string& name) const {
   std::error_code ec;
-  fs::path real;
-  return fs::is_regular_file(fs::path(folder_) / name, ec) && InsideFolder(folder_, fs::path(folder_) / name, real);
+  fs::path p = fs::path(folder_) / name;
+  return fs::exists(p, ec) && !fs::is_directory(p, ec);
 }
 
 std::vector<std::string> FolderSource::ListChecked(const std::string& dir) const {

@@ -1,6 +1,5 @@
 #include "scenes/content/Layout.h"
 
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -155,17 +154,17 @@ Layout FromJson(const json& j, const std::string& rel, std::vector<ContentError>
 
 }  // namespace
 
-Layout ReadLayout(const files::FileSource& folder, const std::string& file, std::vector<ContentError>& errors) {
+Layout ReadLayout(const files::FileSource& source, const std::string& file, std::vector<ContentError>& errors) {
   const std::string rel = "layout/" + file;
   Layout none;
   none.file = rel;
-  if (!folder.Exists(rel)) {
+  if (!source.Exists(rel)) {
     const GameLayout* game = GameLayoutOf(file);
     errors.push_back({rel, "(file)", std::string("is missing; the game reads it for ") + (game ? game->users : "a scene")});
     return none;
   }
   json j;
-  if (!ReadContentJson(folder, rel, j, errors)) return none;
+  if (!ReadContentJson(source, rel, j, errors)) return none;
   return FromJson(j, rel, errors);
 }
 

@@ -64,7 +64,7 @@ TEST(FolderSource, ALinkOutOfTheFolderIsNotFollowed) {
   EXPECT_EQ(r.status, files::ReadStatus::Outside);
   EXPECT_NE(r.problem.find("leads outside the content folder"), std::string::npos) << r.problem;
   EXPECT_TRUE(bytes.empty());
-  EXPECT_FALSE(folder.Exists("game.json"));
+  EXPECT_TRUE(folder.Exists("game.json")) << "its reader would be told it is missing, not why it is refused";
   fs::remove_all(dir);
 }
 
