@@ -24,6 +24,16 @@ void AppLifecycle::EnterForeground() {
   }
 }
 
+void AppLifecycle::Cover(bool covered) {
+  if (!covered && background_) {
+    // The game stays still until the player is back.
+    pausedByLeaving_ = true;
+    return;
+  }
+  if (covered) pausedByLeaving_ = false;  // the ad's close now lifts the pause
+  engine_.SetApplicationPause(covered);
+}
+
 void AppLifecycle::LowMemory() {
   if (onLowMemory) onLowMemory();
 }

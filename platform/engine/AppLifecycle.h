@@ -7,8 +7,8 @@
 //
 // Leaving the app pauses the engine (OnApplicationPause(true) to every component) unless
 // something else has paused it already, such as a full-screen ad, whose own close resumes the
-// game; coming back resumes only a pause that leaving made. Main thread only. One per engine,
-// kept among its systems (Of).
+// game; coming back resumes only a pause that leaving made, or one whose ad closed while the
+// app was away. Main thread only. One per engine, kept among its systems (Of).
 
 #include <functional>
 
@@ -29,8 +29,11 @@ class AppLifecycle final : public EngineSystem {
   bool inBackground() const { return background_; }
   // onTrimMemory / onLowMemory: runs the low-memory handler (the device's notification).
   void LowMemory();
-  // onDestroy; the window closed: OnApplicationQuit to every component, once.
+  // onDestroy: OnApplicationQuit to every component, once, as the window's close does.
   void Quit() { engine_.Quit(); }
+  // A full-screen ad (or another screen of the system) opens over the game or closes. One that
+  // closes while the app is away leaves the game paused until the app comes back.
+  void Cover(bool covered);
 
   // Set by whoever owns the device (the game host).
   std::function<void()> onLowMemory;

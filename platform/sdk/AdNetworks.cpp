@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/device/Device.h"
+#include "platform/engine/AppLifecycle.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EnumNames.h"
 #include "platform/sdk/LoggedServices.h"
@@ -789,7 +790,7 @@ bool AdNetworks::CloseFullScreenAd() { return backend_->CloseFullScreenAd(); }
 
 void PauseBehindFullScreenAds(engine::Engine& engine, AdNetworks& ads) {
   ads.SetScreenCoverListener([&engine](bool covered) {
-    engine.mainThread().Push([&engine, covered] { engine.SetApplicationPause(covered); });
+    engine.mainThread().Push([&engine, covered] { engine::AppLifecycle::Of(engine).Cover(covered); });
   });
 }
 

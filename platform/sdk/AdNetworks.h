@@ -179,7 +179,8 @@ class AdNetworks {
 };
 
 // The engine gets OnApplicationPause(true) when a full-screen ad of `ads` opens and (false)
-// when it closes, through its main-thread action queue. Undo with SetScreenCoverListener({})
+// when it closes, through its main-thread action queue and the app's lifecycle (an ad that
+// closes while the app is away leaves the game paused until the app is back). Undo with SetScreenCoverListener({})
 // before the engine goes.
 void PauseBehindFullScreenAds(engine::Engine& engine, AdNetworks& ads);
 

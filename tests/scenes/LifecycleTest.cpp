@@ -3,12 +3,14 @@
 // while the consent form is up, during a level and while a full-screen ad covers the game,
 // the game answers as it does on a phone: it stands still while away and flushes its analytics
 // buffer, the consent answer still arrives, a return from the background during a level
-// brings the return ad, a return under an ad leaves the game paused until the ad closes, low
-// memory collects garbage, and a quit keeps the saved progress.
+// brings the return ad, a return under an ad leaves the game paused until the ad closes, an
+// ad that closes while the app is away leaves the game paused until the return, low memory
+// collects garbage, and a quit keeps the saved progress.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "core/Enums.h"
@@ -66,6 +68,16 @@ class Lifecycle : public ::testing::Test {
     while (e().clock().Now() < until) e().RunFrame();
     EXPECT_EQ(e().time().unscaledTime, before) << "the game ran on in the background";
   }
+  // Frames until `pred` holds, for at most `seconds` of the clock's real time, which runs on
+  // while the game is paused (the bot's own wait counts game time, which stands still then).
+  bool RunReal(const std::function<bool()>& pred, double seconds) {
+    double until = e().clock().Now() + seconds;
+    while (!pred()) {
+      if (e().clock().Now() >= until) return false;
+      e().RunFrame();
+    }
+    return true;
+  }
   void LowMemory() {
     int before = host_->device().gcCount();
     app().LowMemory();
@@ -102,7 +114,7 @@ TEST_F(Lifecycle, PauseResumeLowMemoryAndQuitDuringTheConsentFormALevelAndAnAd) 
   Away(3);
   app().EnterForeground();
   LowMemory();
-  ASSERT_TRUE(bot_->RunUntil([&] { return host_->adNetworks().screens().fullScreen; }, 5))
+  ASSERT_TRUE(RunReal([&] { return host_->adNetworks().screens().fullScreen; }, 5))
       << "coming back to a level showed no return ad";
   EXPECT_EQ(Shows(log()), shows + 1);
 
@@ -113,8 +125,15 @@ TEST_F(Lifecycle, PauseResumeLowMemoryAndQuitDuringTheConsentFormALevelAndAnAd) 
   EXPECT_TRUE(e().isPaused()) << "returning resumed the game beneath the ad";
   EXPECT_EQ(Shows(log()), shows + 1) << "a return under an ad asked for another ad";
   LowMemory();
-  ASSERT_TRUE(bot_->RunUntil([&] { return !host_->adNetworks().screens().fullScreen && !e().isPaused(); }, 30))
-      << "the ad's close did not resume the game";
+  // Away again until the ad has closed on its own: the game waits for the player's return.
+  app().EnterBackground();
+  ASSERT_TRUE(RunReal([&] { return !host_->adNetworks().screens().fullScreen; }, 30)) << "the ad never closed";
+  RunReal([] { return false; }, 0.5);
+  EXPECT_TRUE(e().isPaused()) << "the ad's close resumed the game while the app was away";
+  app().EnterForeground();
+  EXPECT_FALSE(e().isPaused());
+  ASSERT_TRUE(RunReal([&] { return !host_->adNetworks().screens().fullScreen && !e().isPaused(); }, 30))
+      << "the game did not go on after the return";
   EXPECT_EQ(e().time().timeScale, scale);
   ASSERT_TRUE(GameManager::instance);
   EXPECT_EQ(GameManager::instance->gameplayState, GameplayState::OnGoing);
