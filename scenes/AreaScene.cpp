@@ -136,9 +136,9 @@ BonusItemScript& BuildChicken(engine::Engine& e, const content::BonusItemSpec& s
 // The hostage's controller (content/animators/hostage.json): a bound, kneeling pose on the base
 // layer and the freed pose on layer 1, at weight 0 until the archer clears the last point.
 const anim::AnimationLibrary& HostageAnimators(engine::Engine& e) {
-  const std::string folder = ContentFolderOf(e);
-  const anim::AnimationLibrary& lib = content::Animators(folder, "hostage.json");
-  const std::string file = folder + "/animators/hostage.json";
+  const files::FileSource& source = ContentFilesOf(e);
+  const anim::AnimationLibrary& lib = content::Animators(source, "hostage.json");
+  const std::string file = source.Where("animators/hostage.json");
   anim::ControllerPtr c = lib.controller("Hostage");
   if (!c) throw std::runtime_error(file + ": controllers: no controller 'Hostage'");
   if (c->layers.size() < 2)

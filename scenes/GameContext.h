@@ -33,6 +33,13 @@ inline std::string ContentFolderOf(engine::Engine& e) {
   return ctx ? ctx->content.folder : content::DefaultFolder();
 }
 
+// Where the files of the game running on `e` are read from (animators, layouts, fonts): its
+// content's source; the default content folder for a scene built without a game.
+inline const files::FileSource& ContentFilesOf(engine::Engine& e) {
+  const GameContext* ctx = e.Service<GameContext>();
+  return ctx ? ctx->content.Files() : content::FolderOf(content::DefaultFolder());
+}
+
 // The content of the game running on `e`; a scene builder that needs designer data has a game.
 inline const content::Content& ContentOf(engine::Engine& e) {
   const GameContext* ctx = e.Service<GameContext>();

@@ -6,6 +6,8 @@
 
 #include "platform/anim/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/engine/AppLifecycle.h"
+#include "platform/json/JsonInput.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/tween/TweenManager.h"
@@ -39,8 +41,24 @@ content::Content GameHost::LoadCheckedContent(const std::string& folder) {
   return c;
 }
 
+namespace {
+
+// The services file named, or else the content's services.json, or else the shipped values.
+sdk::ServicesConfig ContentServices(const std::string& file, const content::Content& content) {
+  if (!file.empty()) return sdk::ServicesConfig::Load(file);
+  if (!content.files && content.folder.empty()) return sdk::ServicesConfig::Default();
+  const files::FileSource& source = content.Files();
+  if (!source.Exists("services.json")) return sdk::ServicesConfig::Default();
+  std::string text;
+  files::ReadResult read = source.Read("services.json", jsonin::kSettingsLimits.maxBytes, text);
+  if (!read) throw sdk::ServicesConfigError(source.Where("services.json") + ": " + read.problem);
+  return sdk::ServicesConfig::FromJson(text, "services.json");
+}
+
+}  // namespace
+
 GameHost::GameHost(const Options& options, content::Content content)
-    : device_(options.device),
+    : device_(options.device, options.backends.device ? options.backends.device(options.device) : nullptr),
       lock_(options.dataDir),
       db_(storage::PrefsPath(options.dataDir)),
       prefs_(db_, storage::SqliteSettingsStore::kGame),
@@ -50,25 +68,27 @@ GameHost::GameHost(const Options& options, content::Content content)
   else clock = std::make_unique<engine::WallClock>();
   engine_ = std::make_unique<engine::Engine>(std::move(clock));
   random_.Seed(options.seed);
-  haptics_ = std::make_unique<device::Haptics>(*engine_);
+  haptics_ = std::make_unique<device::Haptics>(*engine_,
+                                               options.backends.haptics ? options.backends.haptics() : nullptr);
   engine_->Provide<storage::SettingsStore>(&prefs_);
   engine_->Provide<device::Device>(&device_);
   engine_->AddSystem<device::DeviceSystem>(*engine_, device_);
+  // A phone's (or the window's) low-memory report reaches the device's handlers.
+  engine::AppLifecycle::Of(*engine_).onLowMemory = [this] { device_.RaiseLowMemory(); };
   // Throws sdk::ServicesConfigError naming the file and the field when the file is broken.
-  // Without a file of its own the game takes the content folder's services.json.
-  std::string servicesFile = options.servicesFile;
-  if (servicesFile.empty() && !content.folder.empty() && std::filesystem::exists(content.folder + "/services.json"))
-    servicesFile = content.folder + "/services.json";
-  sdk::ServicesConfig services =
-      servicesFile.empty() ? sdk::ServicesConfig::Default() : sdk::ServicesConfig::Load(servicesFile);
+  // Without a file of its own the game takes the services.json of its content.
+  sdk::ServicesConfig services = ContentServices(options.servicesFile, content);
   // The store and privacy links are the content's (game.json), which the SDK manager opens;
   // they win over any a services file still names.
   for (auto [from, to] : {std::pair{&content.links.rateUs, &services.rateUsLink},
                           std::pair{&content.links.moreGames, &services.moreGamesLink},
                           std::pair{&content.links.privacyPolicy, &services.privacyPolicyLink}})
     if (!from->empty()) *to = *from;
-  services_ = std::make_unique<sdk::Services>(std::move(services), defaultPrefs_, options.dataDir);
-  ads_ = std::make_unique<sdk::AdNetworks>(*services_, &device_);
+  services_ = std::make_unique<sdk::Services>(std::move(services), defaultPrefs_, options.dataDir,
+                                              options.backends.services);
+  ads_ = std::make_unique<sdk::AdNetworks>(*services_, &device_,
+                                           sdk::AdNetworksConfig::FromServices(services_->config()),
+                                           options.backends.adNetworks);
   engine_->Provide<sdk::Services>(services_.get());
   engine_->Provide<sdk::AdNetworks>(ads_.get());
   // A full-screen ad pauses the game until it closes, as on a phone.

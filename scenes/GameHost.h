@@ -1,13 +1,16 @@
 #pragma once
 // A whole game run outside the tests: the engine on a clock, the device, the save on disk,
 // the platform's systems (input, interface, tweens, animation, rendering data, audio,
-// haptics, a seeded random source) and the game context with every scene registered.
-// the simulated outside services and ad networks (their event log in the data directory; a
-// full-screen ad pauses the engine until it closes), `archery play` and `archery sim` both
-// run the game through one of these. The host holds the data folder for its lifetime (a
+// haptics, a seeded random source), the outside services and ad networks (their event log in
+// the data directory; a full-screen ad pauses the engine until it closes) and the game context
+// with every scene registered. The host picks the back-end behind each outside seam (services,
+// ad networks, the device's system calls, haptics): the simulated ones and the desktop's unless
+// its options name others, as a phone build does. `archery play` and `archery sim` both run the
+// game through one of these. The host holds the data folder for its lifetime (a
 // second game on the same folder is refused before it opens the save) and tells its command
 // whether the save kept every write.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,6 +39,13 @@ class GameHost {
     uint64_t seed = 1;
     // The simulated outside services and ad networks; empty: services.json of the content folder.
     std::string servicesFile;
+    // The back-ends behind the outside seams; an empty one keeps the simulated or desktop one.
+    struct Backends {
+      sdk::ServiceProviderFactory services;
+      sdk::AdNetworkProviderFactory adNetworks;
+      std::function<std::unique_ptr<device::DevicePlatform>(const device::DeviceProfile&)> device;
+      std::function<std::unique_ptr<device::HapticsBackend>()> haptics;
+    } backends;
   };
   // Throws std::runtime_error naming the problem when the content is broken, when the save
   // cannot be opened, and (as storage::DataFolderInUse) when another game holds the data folder.

@@ -181,9 +181,8 @@ void AddPlayCommand(CLI::App& app, Options& options) {
       }
       // In --watch the bot's scripted finger stays in charge, so the window's input is not
       // installed; screenshots run on the virtual clock, so they keep the silent device.
-      parts = std::make_unique<frontend::WindowParts>(*window, game.engine(),
-                                                      scenes::ContentFolderOf(game.engine()) + "/fonts/DejaVuSans.ttf",
-                                                      playerInput, shot.file.empty());
+      parts = std::make_unique<frontend::WindowParts>(*window, game.engine(), scenes::ContentFilesOf(game.engine()),
+                                                      "fonts/DejaVuSans.ttf", playerInput, shot.file.empty());
       auto& system = game.engine().AddSystem<frontend::WindowSystem>(game.engine(), *window, shot, &shotResult);
       system.showFrameTime = args->fps;
       window->PumpEvents(game.engine());

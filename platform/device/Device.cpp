@@ -144,7 +144,31 @@ DeviceProfile DeviceProfile::Load(const std::string& path) {
   return FromJson(text, path);
 }
 
-Device::Device(DeviceProfile profile) : profile_(std::move(profile)), reachability_(profile_.reachability) {}
+std::string ProfileDevicePlatform::AdvertisingId() {
+  if (profile_.failAdvertisingId) throw std::runtime_error("advertising id service is unavailable");
+  return profile_.advertisingId;
+}
+
+void ProfileDevicePlatform::ShowToast(const std::string&) {
+  if (profile_.failToast) throw std::runtime_error("toast could not be shown");
+}
+
+void ProfileDevicePlatform::ShowAlertDialog(const AlertDialog&) {
+  if (profile_.failDialog) throw std::runtime_error("alert dialog could not be shown");
+}
+
+void ProfileDevicePlatform::OpenWifiSettings() {
+  if (profile_.failWifiSettings) throw std::runtime_error("no activity handles android.settings.WIFI_SETTINGS");
+}
+
+void ProfileDevicePlatform::OpenURL(const std::string& url) {
+  if (profile_.failOpenUrl) throw std::runtime_error("no application can open " + url);
+}
+
+Device::Device(DeviceProfile profile, std::unique_ptr<DevicePlatform> platform)
+    : profile_(std::move(profile)),
+      platform_(platform ? std::move(platform) : std::make_unique<ProfileDevicePlatform>(profile_)),
+      reachability_(profile_.reachability) {}
 
 void Device::ApplySchedule(double realSeconds) {
   auto& s = profile_.reachabilitySchedule;
@@ -154,19 +178,16 @@ void Device::ApplySchedule(double realSeconds) {
   }
 }
 
-std::string Device::advertisingId() const {
-  if (profile_.failAdvertisingId) throw std::runtime_error("advertising id service is unavailable");
-  return profile_.advertisingId;
-}
+std::string Device::advertisingId() const { return platform_->AdvertisingId(); }
 
 void Device::ShowToast(const std::string& message) {
-  if (profile_.failToast) throw std::runtime_error("toast could not be shown");
+  platform_->ShowToast(message);
   std::lock_guard<std::mutex> l(mutex_);
   toasts_.push_back(message);
 }
 
 void Device::ShowAlertDialog(AlertDialog dialog) {
-  if (profile_.failDialog) throw std::runtime_error("alert dialog could not be shown");
+  platform_->ShowAlertDialog(dialog);
   std::lock_guard<std::mutex> l(mutex_);
   dialog_ = std::move(dialog);
   dialogOpen_ = true;
@@ -196,13 +217,13 @@ bool Device::PressDialogButton() {
 }
 
 void Device::OpenWifiSettings() {
-  if (profile_.failWifiSettings) throw std::runtime_error("no activity handles android.settings.WIFI_SETTINGS");
+  platform_->OpenWifiSettings();
   std::lock_guard<std::mutex> l(mutex_);
   ++wifi_;
 }
 
 void Device::OpenURL(const std::string& url) {
-  if (profile_.failOpenUrl) throw std::runtime_error("no application can open " + url);
+  platform_->OpenURL(url);
   std::lock_guard<std::mutex> l(mutex_);
   urls_.push_back(url);
 }

@@ -1,15 +1,20 @@
 #pragma once
 // Facts about the phone the game runs on, and the platform's small services: toasts, the
-// native alert dialog, the Wi-Fi settings screen, links, the low-memory notification, garbage
-// collection and quitting.
+// native alert dialog, the Wi-Fi settings screen, links, the advertising identifier, the
+// low-memory notification, garbage collection and quitting.
 //
 // The facts come from a device profile: by default read from the host, or from a JSON file
-// so a test or the simulator can play, say, a 1 GB phone that goes offline after a minute.
-// Reachability may change while the game runs (SetReachability, or the profile's schedule
-// applied by DeviceSystem on the engine's real time).
+// so a test or the simulator can play, say, a 1 GB phone that goes offline after a minute (a
+// phone build fills the profile from its system at start). Reachability may change while the
+// game runs: SetReachability (a phone's connectivity callback), or the profile's schedule
+// applied by DeviceSystem on the engine's real time. The system's own calls (toast, dialog,
+// Wi-Fi settings, links, advertising identifier) go to a DevicePlatform that the game host
+// picks; Device keeps what the player was shown, whichever platform showed it, and the
+// low-memory handlers that a phone's trim-memory callback (or a test) raises.
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -76,9 +81,41 @@ struct AlertDialog {
   std::function<void()> onButton;
 };
 
+// The system calls of the phone: an Android build's activity reached over JNI; on the
+// desktop the profile's stand-in. Each throws std::runtime_error when the system refuses.
+// Called on the main thread.
+class DevicePlatform {
+ public:
+  virtual ~DevicePlatform() = default;
+  virtual std::string AdvertisingId() = 0;
+  virtual void ShowToast(const std::string& message) = 0;
+  // The player's press comes back through Device::PressDialogButton.
+  virtual void ShowAlertDialog(const AlertDialog& dialog) = 0;
+  virtual void OpenWifiSettings() = 0;
+  virtual void OpenURL(const std::string& url) = 0;
+};
+
+// The desktop's stand-in: the window draws the toast and the dialog from Device's record, links
+// and the settings screen are only recorded, and each call fails when the profile says so.
+class ProfileDevicePlatform final : public DevicePlatform {
+ public:
+  explicit ProfileDevicePlatform(const DeviceProfile& profile) : profile_(profile) {}
+  std::string AdvertisingId() override;
+  void ShowToast(const std::string& message) override;
+  void ShowAlertDialog(const AlertDialog& dialog) override;
+  void OpenWifiSettings() override;
+  void OpenURL(const std::string& url) override;
+
+ private:
+  const DeviceProfile& profile_;
+};
+
 class Device {
  public:
-  explicit Device(DeviceProfile profile = DeviceProfile::FromHost());
+  // `platform`: the system's calls; null picks the profile's stand-in.
+  explicit Device(DeviceProfile profile = DeviceProfile::FromHost(), std::unique_ptr<DevicePlatform> platform = nullptr);
+  Device(const Device&) = delete;
+  Device& operator=(const Device&) = delete;
 
   const DeviceProfile& profile() const { return profile_; }
   int systemMemorySize() const { return profile_.systemMemoryMB; }
@@ -97,7 +134,7 @@ class Device {
   // Applies the profile's schedule up to `realSeconds`.
   void ApplySchedule(double realSeconds);
 
-  // Throws std::runtime_error when the platform call fails.
+  // Throws std::runtime_error when the platform call fails; nothing is recorded then.
   std::string advertisingId() const;
   void ShowToast(const std::string& message);
   void ShowAlertDialog(AlertDialog dialog);
@@ -131,6 +168,7 @@ class Device {
 
  private:
   DeviceProfile profile_;
+  std::unique_ptr<DevicePlatform> platform_;
   std::atomic<NetworkReachability> reachability_;
   size_t scheduleNext_ = 0;
   mutable std::mutex mutex_;

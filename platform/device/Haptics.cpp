@@ -8,6 +8,9 @@ namespace device {
 
 const char* ToString(HapticPattern p) { return engine::NameOf(kHapticPatternNames, p, "Unknown"); }
 
+Haptics::Haptics(engine::Engine& engine, std::unique_ptr<HapticsBackend> backend)
+    : engine_(engine), backend_(backend ? std::move(backend) : std::make_unique<DesktopHaptics>()) {}
+
 void Haptics::SetEnabled(bool value) {
   if (value == enabled_) return;
   enabled_ = value;
@@ -17,6 +20,7 @@ void Haptics::SetEnabled(bool value) {
 bool Haptics::Play(HapticPattern pattern) {
   if (!enabled_) return false;
   plays_.push_back({pattern, engine_.time().unscaledTime, engine_.time().frameCount});
+  backend_->Play(pattern);
   engine_.log().Info(std::string("Haptics: ") + ToString(pattern));
   return true;
 }

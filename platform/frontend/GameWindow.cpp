@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/engine/AppLifecycle.h"
 #include "platform/frontend/Gl.h"
 #include "platform/frontend/SceneRenderer.h"
 
@@ -87,24 +88,36 @@ void GameWindow::PumpEvents(engine::Engine& engine) {
       closeRequested_ = true;
       continue;
     }
+    // What a phone's activity reports (SDL's Android activity sends these): the same entry
+    // points as the window's own events below.
+    switch (ev.type) {
+      case SDL_APP_WILLENTERBACKGROUND:
+        engine::AppLifecycle::Of(engine).EnterBackground();
+        continue;
+      case SDL_APP_DIDENTERFOREGROUND:
+        engine::AppLifecycle::Of(engine).EnterForeground();
+        continue;
+      case SDL_APP_LOWMEMORY:
+        engine::AppLifecycle::Of(engine).LowMemory();
+        continue;
+      case SDL_APP_TERMINATING:
+        closeRequested_ = true;
+        continue;
+      default:
+        break;
+    }
     if (ev.type == SDL_WINDOWEVENT) {
       switch (ev.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
-          // Away, as a phone in the background; an ad's own pause is left to the ad.
-          if (!engine.isPaused()) {
-            engine.SetApplicationPause(true);
-            pausedByWindow_ = true;
-          }
+          // Away, as a phone in the background.
+          engine::AppLifecycle::Of(engine).EnterBackground();
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
-          if (pausedByWindow_) {
-            pausedByWindow_ = false;
-            engine.SetApplicationPause(false);
-          }
+          engine::AppLifecycle::Of(engine).EnterForeground();
           break;
         case SDL_WINDOWEVENT_CLOSE:
           closeRequested_ = true;

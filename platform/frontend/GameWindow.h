@@ -92,7 +92,6 @@ class GameWindow {
   std::unique_ptr<SceneRenderer> renderer_;
   int pixelWidth_ = 0, pixelHeight_ = 0;
   bool closeRequested_ = false;
-  bool pausedByWindow_ = false;
   bool fullScreen_ = false;
 };
 

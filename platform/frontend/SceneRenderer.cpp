@@ -465,6 +465,10 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
     glViewport(GLint(r.x * float(width)), GLint(r.y * float(height)), GLsizei(r.width * float(width)),
                GLsizei(r.height * float(height)));
     viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
+    if (eyeNudge)
+      viewProjection = camera->projectionMatrix() *
+                       engine::Matrix4x4::TRS(-eyeNudge(engine), engine::Quaternion::identity(), Vector3::one()) *
+                       camera->worldToCameraMatrix();
     eye = camera->transform().position();
   } else {
     viewProjection = engine::Matrix4x4::Perspective(60, float(width) / float(std::max(1, height)), 0.3f, 1000);

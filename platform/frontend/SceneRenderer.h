@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -51,6 +52,9 @@ class SceneRenderer {
   // the highest-depth enabled camera); without a camera only the sky is drawn.
   void Draw(engine::Engine& engine, int width, int height);
   const FrameStats& stats() const { return stats_; }
+  // A small shift of the eye along the camera's own axes for this frame (the desktop's stand-in
+  // for a phone's buzz, see WindowParts); unset: none.
+  std::function<engine::Vector3(engine::Engine&)> eyeNudge;
 
  private:
   struct GpuMesh {

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
 #include <iterator>
 #include <stdexcept>
 #include <unordered_map>
@@ -43,10 +43,15 @@ struct Vertex {
 
 uint8_t Byte(float f) { return uint8_t(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); }
 
-std::vector<unsigned char> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read the font file " + path);
-  return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+// The bytes of a font of the game's files.
+std::vector<unsigned char> ReadFont(const files::FileSource& source, const std::string& name) {
+  constexpr size_t kMaxFontBytes = size_t(64) << 20;
+  std::string bytes;
+  files::ReadResult r = source.Read(name, kMaxFontBytes, bytes);
+  if (!r)
+    throw std::runtime_error("cannot read the font file " + source.Where(name) +
+                             (r.status == files::ReadStatus::Missing ? std::string() : ": " + r.problem));
+  return std::vector<unsigned char>(bytes.begin(), bytes.end());
 }
 
 // Decodes one UTF-8 character at `i` (advancing it); a broken sequence reads as '?'.
@@ -175,13 +180,19 @@ struct UiBatch::Impl {
   float Feather() const { return 1.0f / std::max(pixelScaleX, 0.0001f); }
 };
 
-UiBatch::UiBatch(const std::string& fontFile) : impl_(std::make_unique<Impl>()) {
+UiBatch::UiBatch(const std::string& fontFile)
+    : UiBatch(files::FolderSource(std::filesystem::path(fontFile).parent_path().string()),
+              std::filesystem::path(fontFile).filename().string()) {}
+
+UiBatch::UiBatch(const files::FileSource& source, const std::string& fontName) : impl_(std::make_unique<Impl>()) {
   Impl& m = *impl_;
-  m.faces[0].data = ReadFile(fontFile);
-  std::string boldFile = fontFile;
-  if (auto dot = boldFile.rfind(".ttf"); dot != std::string::npos) boldFile.insert(dot, "-Bold");
-  if (std::ifstream(boldFile).good()) {
-    m.faces[1].data = ReadFile(boldFile);
+  m.faces[0].data = ReadFont(source, fontName);
+  const std::string fontFile = source.Where(fontName);
+  std::string boldName = fontName;
+  if (auto dot = boldName.rfind(".ttf"); dot != std::string::npos) boldName.insert(dot, "-Bold");
+  const std::string boldFile = source.Where(boldName);
+  if (source.Exists(boldName)) {
+    m.faces[1].data = ReadFont(source, boldName);
     m.hasBold = true;
   }
   for (int i = 0; i < (m.hasBold ? 2 : 1); ++i) {

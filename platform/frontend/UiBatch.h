@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/files/FileSource.h"
 
 namespace frontend {
 
@@ -38,6 +39,8 @@ class UiBatch {
   // Throws std::runtime_error naming the file when the font cannot be read. The bold face is
   // looked for next to the regular one (DejaVuSans-Bold.ttf); without it bold is drawn twice.
   explicit UiBatch(const std::string& fontFile);
+  // The same with the font `fontName` ("fonts/DejaVuSans.ttf") of the game's files.
+  UiBatch(const files::FileSource& source, const std::string& fontName);
   ~UiBatch();
   UiBatch(const UiBatch&) = delete;
   UiBatch& operator=(const UiBatch&) = delete;

@@ -383,6 +383,11 @@ UiPainter::UiPainter(const std::string& fontFile)
       screens_(std::make_unique<PlatformScreens>()),
       scratch_(std::make_unique<Scratch>()) {}
 
+UiPainter::UiPainter(const files::FileSource& source, const std::string& fontName)
+    : batch_(std::make_unique<UiBatch>(source, fontName)),
+      screens_(std::make_unique<PlatformScreens>()),
+      scratch_(std::make_unique<Scratch>()) {}
+
 UiPainter::~UiPainter() = default;
 
 int UiPainter::drawCalls() const { return batch_->drawCalls(); }

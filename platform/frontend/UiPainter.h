@@ -16,6 +16,10 @@
 
 #include "platform/engine/Engine.h"
 
+namespace files {
+class FileSource;
+}
+
 namespace frontend {
 
 class UiBatch;
@@ -26,6 +30,8 @@ class UiPainter {
   // `fontFile`: the regular DejaVu face (content/fonts/DejaVuSans.ttf); the bold face is read
   // from beside it. Throws std::runtime_error naming the file when it cannot be read.
   explicit UiPainter(const std::string& fontFile);
+  // The same with the font `fontName` of the game's files (a folder, an app package's assets).
+  UiPainter(const files::FileSource& source, const std::string& fontName);
   ~UiPainter();
   UiPainter(const UiPainter&) = delete;
   UiPainter& operator=(const UiPainter&) = delete;

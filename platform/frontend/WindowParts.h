@@ -1,7 +1,8 @@
 #pragma once
 // The parts other pieces of the frontend plug into a GameWindow: the interface painter (the
 // game's UI, the platform's own screens and, when asked, the frame time as text), the input
-// source (mouse, touch, the back key) and the sound device. `archery play` and the window's
+// source (mouse, touch, the back key), the sound device and the desktop's haptics (each play
+// shakes the picture for a moment). `archery play` and the window's
 // tests wire a window through this one class, so a test plays through the game's own wiring.
 //
 // A press goes first to the platform's own screens (an ad's close button, the dialog), and only
@@ -17,6 +18,10 @@
 
 #include "platform/engine/Engine.h"
 
+namespace files {
+class FileSource;
+}
+
 namespace frontend {
 
 class GameWindow;
@@ -29,6 +34,9 @@ class WindowParts {
   // std::runtime_error naming the file when it cannot be read.
   WindowParts(GameWindow& window, engine::Engine& engine, const std::string& fontFile, bool playerInput,
               bool realSound);
+  // The same with the font `fontName` of the game's files (a folder, an app package's assets).
+  WindowParts(GameWindow& window, engine::Engine& engine, const files::FileSource& source, const std::string& fontName,
+              bool playerInput, bool realSound);
   ~WindowParts();
   WindowParts(const WindowParts&) = delete;
   WindowParts& operator=(const WindowParts&) = delete;
@@ -38,6 +46,8 @@ class WindowParts {
   SdlInput* input() const { return input_; }
 
  private:
+  WindowParts(GameWindow& window, engine::Engine& engine, std::unique_ptr<UiPainter> painter, bool playerInput,
+              bool realSound);
   GameWindow& window_;
   std::unique_ptr<UiPainter> painter_;
   SdlInput* input_ = nullptr;

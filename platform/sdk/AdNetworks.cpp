@@ -7,8 +7,10 @@
 #include <stdexcept>
 
 #include "platform/device/Device.h"
+#include "platform/engine/AppLifecycle.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EnumNames.h"
+#include "platform/sdk/LoggedServices.h"
 #include "platform/sdk/Services.h"
 #include "platform/sdk/ServiceWorker.h"
 
@@ -206,19 +208,15 @@ class SimBannerView final : public BannerView, public std::enable_shared_from_th
 
 class SimMobileAds final : public MobileAds {
  public:
-  SimMobileAds(const AdNetworkConfig& c, EventLog& log, const device::Device* d, ScreenCover& cover)
-      : c_(c), log_(log), device_(d), cover_(cover), outcomes_(c.seed), worker("admob") {}
+  SimMobileAds(const AdNetworkConfig& c, const device::Device* d, ScreenCover& cover)
+      : c_(c), device_(d), cover_(cover), outcomes_(c.seed), worker("admob") {}
 
-  void SetRaiseAdEventsOnMainThread(bool value) override {
-    log_.Append("admob", "SetRaiseAdEventsOnMainThread", EventArgs().Bool("value", value));
-  }
+  void SetRaiseAdEventsOnMainThread(bool) override {}
   void Initialize(std::function<void()> onComplete) override {
-    log_.Append("admob", "Initialize");
     if (!c_.initializeError.empty()) throw std::runtime_error(c_.initializeError);
     worker.Schedule(c_.initializeLatencySeconds, std::move(onComplete));
   }
   void Load(AdMobFormat format, const std::string& adUnitId, FullScreenAdLoaded done) override {
-    log_.Append("admob", "Load", EventArgs().Str("format", ToString(format)).Str("adUnitId", adUnitId));
     std::string name = FormatOfUnit(c_, adUnitId);
     const AdFormatBehaviour& b = c_.Behaviour(name);
     std::optional<AdError> error = Outcome(name, b);
@@ -227,8 +225,6 @@ class SimMobileAds final : public MobileAds {
     worker.Schedule(b.loadLatencySeconds, [done = std::move(done), ad, error] { done(ad, error); });
   }
   std::shared_ptr<BannerView> CreateBanner(const std::string& adUnitId, AdSize size, AdPosition position) override {
-    log_.Append("admob", "CreateBanner",
-                EventArgs().Str("adUnitId", adUnitId).Str("size", ToString(size)).Str("position", ToString(position)));
     auto view = std::make_shared<SimBannerView>(*this, adUnitId, FormatOfUnit(c_, adUnitId), size, position);
     std::lock_guard<std::mutex> l(bannersMutex_);
     std::erase_if(banners_, [](const std::weak_ptr<SimBannerView>& w) { return w.expired(); });
@@ -257,7 +253,6 @@ class SimMobileAds final : public MobileAds {
   }
 
   const AdNetworkConfig& c_;
-  EventLog& log_;
   const device::Device* device_;
   ScreenCover& cover_;
   OutcomeSource outcomes_;
@@ -268,7 +263,6 @@ class SimMobileAds final : public MobileAds {
 };
 
 void SimFullScreenAd::Show(std::function<void(const Reward&)> onEarned) {
-  net_.log_.Append("admob", "Show", EventArgs().Str("format", ToString(format_)).Str("adUnitId", unit_));
   const AdFormatBehaviour& b = net_.c_.Behaviour(formatName_);
   auto self = shared_from_this();
   bool showable;
@@ -331,13 +325,11 @@ void SimFullScreenAd::Show(std::function<void(const Reward&)> onEarned) {
 }
 
 void SimFullScreenAd::Destroy() {
-  net_.log_.Append("admob", "Destroy", EventArgs().Str("format", ToString(format_)).Str("adUnitId", unit_));
   std::lock_guard<std::mutex> l(m_);
   destroyed_ = true;
 }
 
 void SimBannerView::LoadAd() {
-  net_.log_.Append("admob", "LoadBanner", EventArgs().Str("adUnitId", unit_));
   const AdFormatBehaviour& b = net_.c_.Behaviour(formatName_);
   std::optional<AdError> error = net_.Outcome(formatName_, b);
   auto self = shared_from_this();
@@ -389,7 +381,6 @@ void SimBannerView::PayIfSeenLocked(std::vector<std::function<void()>>& after) {
 }
 
 void SimBannerView::Show() {
-  net_.log_.Append("admob", "ShowBanner", EventArgs().Str("adUnitId", unit_));
   std::vector<std::function<void()>> after;
   {
     std::lock_guard<std::mutex> l(m_);
@@ -402,21 +393,18 @@ void SimBannerView::Show() {
 }
 
 void SimBannerView::Hide() {
-  net_.log_.Append("admob", "HideBanner", EventArgs().Str("adUnitId", unit_));
   std::lock_guard<std::mutex> l(m_);
   if (destroyed_) throw std::runtime_error("the banner view was destroyed");
   shown_ = false;
 }
 
 void SimBannerView::SetPosition(AdPosition position) {
-  net_.log_.Append("admob", "SetPosition", EventArgs().Str("adUnitId", unit_).Str("position", ToString(position)));
   std::lock_guard<std::mutex> l(m_);
   position_ = position;
   custom_ = false;
 }
 
 void SimBannerView::SetPosition(int x, int y) {
-  net_.log_.Append("admob", "SetPosition", EventArgs().Str("adUnitId", unit_).Int("x", x).Int("y", y));
   std::lock_guard<std::mutex> l(m_);
   custom_ = true;
   x_ = x;
@@ -447,7 +435,6 @@ void SimBannerView::AddIfSeen(std::vector<BannerOnScreen>& out) const {
 }
 
 void SimBannerView::Destroy() {
-  net_.log_.Append("admob", "DestroyBanner", EventArgs().Str("adUnitId", unit_));
   std::lock_guard<std::mutex> l(m_);
   destroyed_ = true;
 }
@@ -455,24 +442,16 @@ void SimBannerView::Destroy() {
 // ---------------------------------------------------------------------------------------
 class SimMaxAds final : public MaxAds {
  public:
-  SimMaxAds(const AdNetworkConfig& c, EventLog& log, const device::Device* d, ScreenCover& cover)
-      : c_(c), log_(log), device_(d), cover_(cover), outcomes_(c.seed), worker("max") {}
+  SimMaxAds(const AdNetworkConfig& c, const device::Device* d, ScreenCover& cover)
+      : c_(c), device_(d), cover_(cover), outcomes_(c.seed), worker("max") {}
 
   void SetSdkKey(const std::string& key) override {
-    log_.Append("max", "SetSdkKey", EventArgs().Int("length", int64_t(key.size())));
     std::lock_guard<std::mutex> l(m_);
     key_ = key;
   }
-  void SetTestDeviceAdvertisingIdentifiers(const std::vector<std::string>& ids) override {
-    std::string list = "[";
-    for (size_t i = 0; i < ids.size(); ++i) list += (i ? "," : "") + JsonQuote(ids[i]);
-    log_.Append("max", "SetTestDeviceAdvertisingIdentifiers", EventArgs().Json("ids", list + "]"));
-  }
-  void SetInvokeEventsOnMainThread(bool value) override {
-    log_.Append("max", "SetInvokeEventsOnMainThread", EventArgs().Bool("value", value));
-  }
+  void SetTestDeviceAdvertisingIdentifiers(const std::vector<std::string>&) override {}
+  void SetInvokeEventsOnMainThread(bool) override {}
   void InitializeSdk(std::function<void()> onInitialized) override {
-    log_.Append("max", "InitializeSdk");
     {
       std::lock_guard<std::mutex> l(m_);
       if (key_.empty()) throw std::runtime_error("no SDK key was set");
@@ -484,15 +463,13 @@ class SimMaxAds final : public MaxAds {
     });
   }
   bool IsInitialized() const override { return initialized_.load(); }
-  void ShowMediationDebugger() override { log_.Append("max", "ShowMediationDebugger"); }
+  void ShowMediationDebugger() override {}
   void SetCallbacks(MaxAdKind kind, MaxCallbacks callbacks) override {
     std::lock_guard<std::mutex> l(m_);
     callbacks_[int(kind)] = std::move(callbacks);
   }
 
   void Load(MaxAdKind kind, const std::string& id) override {
-    log_.Append("max", kind == MaxAdKind::Rewarded ? "LoadRewardedAd" : "LoadInterstitial",
-                EventArgs().Str("adUnitId", id));
     std::string name = FormatOfUnit(c_, id);
     const AdFormatBehaviour& b = c_.Behaviour(name);
     {
@@ -523,8 +500,6 @@ class SimMaxAds final : public MaxAds {
     return it != units_.end() && it->second.ready;
   }
   void Show(MaxAdKind kind, const std::string& id, const std::string& placement) override {
-    log_.Append("max", kind == MaxAdKind::Rewarded ? "ShowRewardedAd" : "ShowInterstitial",
-                EventArgs().Str("adUnitId", id).Str("placement", placement));
     std::string name = FormatOfUnit(c_, id);
     const AdFormatBehaviour& b = c_.Behaviour(name);
     bool ready;
@@ -576,7 +551,6 @@ class SimMaxAds final : public MaxAds {
   }
 
   void CreateAdView(MaxAdKind kind, const std::string& id, MaxAdViewPosition position) override {
-    log_.Append("max", ViewOp("Create", kind), EventArgs().Str("adUnitId", id).Str("position", ToString(position)));
     {
       std::lock_guard<std::mutex> l(m_);
       Unit& u = units_[id];
@@ -588,15 +562,11 @@ class SimMaxAds final : public MaxAds {
     LoadView(kind, id);
   }
   void SetBannerWidth(const std::string& id, float width) override {
-    log_.Append("max", "SetBannerWidth", EventArgs().Str("adUnitId", id).Num("width", width));
     std::lock_guard<std::mutex> l(m_);
     units_[id].width = width;
   }
-  void SetBannerExtraParameter(const std::string& id, const std::string& key, const std::string& value) override {
-    log_.Append("max", "SetBannerExtraParameter", EventArgs().Str("adUnitId", id).Str("key", key).Str("value", value));
-  }
+  void SetBannerExtraParameter(const std::string&, const std::string&, const std::string&) override {}
   void ShowAdView(MaxAdKind kind, const std::string& id) override {
-    log_.Append("max", ViewOp("Show", kind), EventArgs().Str("adUnitId", id));
     bool pay;
     {
       std::lock_guard<std::mutex> l(m_);
@@ -606,22 +576,17 @@ class SimMaxAds final : public MaxAds {
     }
     if (pay) worker.Schedule(0, [this, kind, id] { PayView(kind, id); });
   }
-  void HideAdView(MaxAdKind kind, const std::string& id) override {
-    log_.Append("max", ViewOp("Hide", kind), EventArgs().Str("adUnitId", id));
+  void HideAdView(MaxAdKind, const std::string& id) override {
     std::lock_guard<std::mutex> l(m_);
     units_[id].visible = false;
   }
-  void UpdateAdViewPosition(MaxAdKind kind, const std::string& id, MaxAdViewPosition position) override {
-    log_.Append("max", ViewOp("Update", kind) + std::string("Position"),
-                EventArgs().Str("adUnitId", id).Str("position", ToString(position)));
+  void UpdateAdViewPosition(MaxAdKind, const std::string& id, MaxAdViewPosition position) override {
     std::lock_guard<std::mutex> l(m_);
     Unit& u = units_[id];
     u.position = position;
     u.custom = false;
   }
-  void UpdateAdViewPosition(MaxAdKind kind, const std::string& id, float x, float y) override {
-    log_.Append("max", ViewOp("Update", kind) + std::string("Position"),
-                EventArgs().Str("adUnitId", id).Num("x", x).Num("y", y));
+  void UpdateAdViewPosition(MaxAdKind, const std::string& id, float x, float y) override {
     std::lock_guard<std::mutex> l(m_);
     Unit& u = units_[id];
     u.custom = true;
@@ -736,7 +701,6 @@ class SimMaxAds final : public MaxAds {
   }
 
   const AdNetworkConfig& c_;
-  EventLog& log_;
   const device::Device* device_;
   ScreenCover& cover_;
   OutcomeSource outcomes_;
@@ -750,62 +714,83 @@ class SimMaxAds final : public MaxAds {
   ServiceWorker worker;  // last: its thread stops before the rest goes
 };
 
+class SimulatedAdNetworks final : public AdNetworkProvider {
+ public:
+  SimulatedAdNetworks(const AdNetworksConfig& c, const device::Device* d)
+      : admob_(c.admob, d, cover_), max_(c.max, d, cover_) {}
+  MobileAds& admob() override { return admob_; }
+  MaxAds& max() override { return max_; }
+  void SetScreenCoverListener(std::function<void(bool)> listener) override { cover_.Set(std::move(listener)); }
+  std::vector<ServiceWorker*> workers() override { return {&admob_.worker, &max_.worker}; }
+
+  AdScreens screens() const override {
+    AdScreens out;
+    if (auto s = cover_.Current(); s && !s->closing.load()) {
+      out.fullScreen = true;
+      FullScreenAdOnScreen& a = out.ad;
+      a.network = s->network;
+      a.format = s->format;
+      a.placement = s->placement;
+      a.adUnitId = s->unit;
+      a.rewarded = s->rewarded;
+      a.rewardEarned = s->earned.load();
+      a.secondsLeft = s->SecondsLeft();
+      a.closable = a.secondsLeft <= 0;
+    }
+    admob_.AddBanners(out.banners);
+    max_.AddBanners(out.banners);
+    return out;
+  }
+
+  bool CloseFullScreenAd() override {
+    std::shared_ptr<Showing> s = cover_.Current();
+    if (!s || s->SecondsLeft() > 0 || s->closing.exchange(true)) return false;
+    ScreenCover& cover = cover_;
+    s->worker->Schedule(0, [&cover, s] { cover.Finish(s); });
+    return true;
+  }
+
+ private:
+  ScreenCover cover_;  // first: the networks' threads report to it until they stop
+  SimMobileAds admob_;
+  SimMaxAds max_;
+};
+
 }  // namespace
 
-struct AdNetworks::Impl {
-  Impl(const AdNetworksConfig& c, EventLog& log, const device::Device* d)
-      : admob(c.admob, log, d, cover), max(c.max, log, d, cover) {}
-  ScreenCover cover;  // first: the networks' threads report to it until they stop
-  SimMobileAds admob;
-  SimMaxAds max;
-};
+std::unique_ptr<AdNetworkProvider> MakeSimulatedAdNetworks(const AdNetworksConfig& config,
+                                                           const device::Device* device) {
+  return std::make_unique<SimulatedAdNetworks>(config, device);
+}
 
 AdNetworks::AdNetworks(Services& services, const device::Device* device)
     : AdNetworks(services, device, AdNetworksConfig::FromServices(services.config())) {}
 
-AdNetworks::AdNetworks(Services& services, const device::Device* device, AdNetworksConfig config)
-    : config_(std::move(config)) {
-  impl_ = std::make_unique<Impl>(config_, services.events(), device);
-  services.AddWorker(impl_->admob.worker);
-  services.AddWorker(impl_->max.worker);
+AdNetworks::AdNetworks(Services& services, const device::Device* device, AdNetworksConfig config,
+                       const AdNetworkProviderFactory& backend)
+    : services_(services), config_(std::move(config)) {
+  backend_ = backend ? backend(config_, device) : MakeSimulatedAdNetworks(config_, device);
+  if (!backend_) throw std::invalid_argument("the ad networks provider made no back-end");
+  logged_ = MakeLoggedAdNetworks(*backend_, services.events());
+  for (ServiceWorker* w : backend_->workers()) services_.AddWorker(*w);
 }
 
-AdNetworks::~AdNetworks() = default;
-
-MobileAds& AdNetworks::admob() { return impl_->admob; }
-MaxAds& AdNetworks::max() { return impl_->max; }
-void AdNetworks::SetScreenCoverListener(std::function<void(bool)> listener) { impl_->cover.Set(std::move(listener)); }
-
-AdScreens AdNetworks::screens() const {
-  AdScreens out;
-  if (auto s = impl_->cover.Current(); s && !s->closing.load()) {
-    out.fullScreen = true;
-    FullScreenAdOnScreen& a = out.ad;
-    a.network = s->network;
-    a.format = s->format;
-    a.placement = s->placement;
-    a.adUnitId = s->unit;
-    a.rewarded = s->rewarded;
-    a.rewardEarned = s->earned.load();
-    a.secondsLeft = s->SecondsLeft();
-    a.closable = a.secondsLeft <= 0;
-  }
-  impl_->admob.AddBanners(out.banners);
-  impl_->max.AddBanners(out.banners);
-  return out;
+AdNetworks::~AdNetworks() {
+  for (ServiceWorker* w : backend_->workers()) services_.RemoveWorker(*w);
+  backend_.reset();
 }
 
-bool AdNetworks::CloseFullScreenAd() {
-  std::shared_ptr<Showing> s = impl_->cover.Current();
-  if (!s || s->SecondsLeft() > 0 || s->closing.exchange(true)) return false;
-  ScreenCover& cover = impl_->cover;
-  s->worker->Schedule(0, [&cover, s] { cover.Finish(s); });
-  return true;
+MobileAds& AdNetworks::admob() { return logged_->admob(); }
+MaxAds& AdNetworks::max() { return logged_->max(); }
+void AdNetworks::SetScreenCoverListener(std::function<void(bool)> listener) {
+  backend_->SetScreenCoverListener(std::move(listener));
 }
+AdScreens AdNetworks::screens() const { return backend_->screens(); }
+bool AdNetworks::CloseFullScreenAd() { return backend_->CloseFullScreenAd(); }
 
 void PauseBehindFullScreenAds(engine::Engine& engine, AdNetworks& ads) {
   ads.SetScreenCoverListener([&engine](bool covered) {
-    engine.mainThread().Push([&engine, covered] { engine.SetApplicationPause(covered); });
+    engine.mainThread().Push([&engine, covered] { engine::AppLifecycle::Of(engine).Cover(covered); });
   });
 }
 

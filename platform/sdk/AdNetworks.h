@@ -1,9 +1,12 @@
 #pragma once
-// The two ad networks of a run, simulated: AdMob (MobileAds) and AppLovin MAX (MaxAds). They
-// join the outside services of sdk::Services: their settings and behaviour come from the
-// "admob" and "max" sections of the services file, every call they receive goes to the same
-// event log, and each network has its own ServiceWorker that the frame loop advances with the
-// others, so loads, shows and rewards complete at fixed engine times on the network's thread.
+// The two ad networks of a run: AdMob (MobileAds) and AppLovin MAX (MaxAds). Their kits come
+// from an AdNetworkProvider that whoever builds the run picks (the simulated one unless told
+// otherwise; a phone build's bindings to the vendors' kits), wrapped in the event log of
+// sdk::Services, so every call they receive is one record whichever provider serves it. The
+// simulated networks join the outside services: their settings and behaviour come from the
+// "admob" and "max" sections of the services file, and each network has its own
+// ServiceWorker that the frame loop advances with the others, so loads, shows and rewards
+// complete at fixed engine times on the network's thread.
 //
 // Wiring, after the services:
 //   sdk::AdNetworks ads(services, &device);   // reads services.config().otherSections
@@ -41,6 +44,7 @@ class Engine;
 namespace sdk {
 
 class Services;
+class ServiceWorker;
 
 // How one ad format (or one ad unit) behaves.
 struct AdFormatBehaviour {
@@ -121,10 +125,36 @@ struct AdScreens {
   std::vector<BannerOnScreen> banners;
 };
 
+// The kits of both ad networks as one back-end.
+class AdNetworkProvider {
+ public:
+  virtual ~AdNetworkProvider() = default;
+  virtual MobileAds& admob() = 0;
+  virtual MaxAds& max() = 0;
+  // Told true when a full-screen ad opens and false when it closes, from any thread.
+  virtual void SetScreenCoverListener(std::function<void(bool covered)> listener) = 0;
+  // The screens the networks draw themselves on a phone; a simulation lists them so the
+  // window can draw them. Nothing by default.
+  virtual AdScreens screens() const { return {}; }
+  // The viewer's press on the close button the window draws (see AdNetworks).
+  virtual bool CloseFullScreenAd() { return false; }
+  // The threads that follow the engine's clock (a simulation's); real kits keep their own time.
+  virtual std::vector<ServiceWorker*> workers() { return {}; }
+};
+
+// Makes the ad back-end of a run from the networks' settings and the device (whose
+// reachability the simulation reads). An empty factory picks the simulated networks.
+using AdNetworkProviderFactory =
+    std::function<std::unique_ptr<AdNetworkProvider>(const AdNetworksConfig&, const device::Device*)>;
+// The simulated networks: they behave as `config` says. `config` must outlive them.
+std::unique_ptr<AdNetworkProvider> MakeSimulatedAdNetworks(const AdNetworksConfig& config,
+                                                           const device::Device* device);
+
 class AdNetworks {
  public:
   AdNetworks(Services& services, const device::Device* device);
-  AdNetworks(Services& services, const device::Device* device, AdNetworksConfig config);
+  AdNetworks(Services& services, const device::Device* device, AdNetworksConfig config,
+             const AdNetworkProviderFactory& backend = {});
   ~AdNetworks();
   AdNetworks(const AdNetworks&) = delete;
   AdNetworks& operator=(const AdNetworks&) = delete;
@@ -132,6 +162,8 @@ class AdNetworks {
   const AdNetworksConfig& config() const { return config_; }
   MobileAds& admob();
   MaxAds& max();
+  // The kits as the provider serves them, without the event log in between.
+  AdNetworkProvider& backend() { return *backend_; }
   // Called with true when a full-screen ad opens and false when it closes, on a network's
   // thread. One listener; an empty one stops the reports.
   void SetScreenCoverListener(std::function<void(bool covered)> listener);
@@ -145,13 +177,16 @@ class AdNetworks {
   bool CloseFullScreenAd();
 
  private:
-  struct Impl;
+  Services& services_;
   AdNetworksConfig config_;
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<AdNetworkProvider> logged_;
+  // Last, so it goes first: its threads stop before the log their callbacks may still reach.
+  std::unique_ptr<AdNetworkProvider> backend_;
 };
 
 // The engine gets OnApplicationPause(true) when a full-screen ad of `ads` opens and (false)
-// when it closes, through its main-thread action queue. Undo with SetScreenCoverListener({})
+// when it closes, through its main-thread action queue and the app's lifecycle (an ad that
+// closes while the app is away leaves the game paused until the app is back). Undo with SetScreenCoverListener({})
 // before the engine goes.
 void PauseBehindFullScreenAds(engine::Engine& engine, AdNetworks& ads);
 

@@ -3,6 +3,9 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <stdexcept>
+
+#include "platform/sdk/LoggedServices.h"
 
 namespace sdk {
 
@@ -15,22 +18,11 @@ E Parse(const std::string& name, E (&all)[N], E fallback) {
   return fallback;
 }
 
-std::string ParamsJson(const std::vector<Parameter>& ps) {
-  EventArgs a;
-  for (auto& p : ps) {
-    if (auto* i = std::get_if<int64_t>(&p.value)) a.Int(p.name, *i);
-    else if (auto* d = std::get_if<double>(&p.value)) a.Num(p.name, *d);
-    else a.Str(p.name, std::get<std::string>(p.value));
-  }
-  return a.ToJson();
-}
-
 // ---------------------------------------------------------------------------------------
 class SimFirebaseApp final : public FirebaseApp {
  public:
-  SimFirebaseApp(const ServicesConfig& c, EventLog& log, ServiceWorker& w) : c_(c), log_(log), w_(w) {}
+  SimFirebaseApp(const ServicesConfig& c, ServiceWorker& w) : c_(c), w_(w) {}
   void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) override {
-    log_.Append("firebase", "CheckAndFixDependenciesAsync");
     static DependencyStatus all[] = {
         DependencyStatus::Available, DependencyStatus::UnavailableDisabled, DependencyStatus::UnavailableInvalid,
         DependencyStatus::UnavailableMissing, DependencyStatus::UnavailablePermission,
@@ -39,55 +31,35 @@ class SimFirebaseApp final : public FirebaseApp {
     DependencyStatus s = Parse(c_.dependencyStatus, all, DependencyStatus::UnavailableOther);
     w_.Schedule(c_.dependencyLatencySeconds, [done = std::move(done), s] { done(s); });
   }
-  void SetLogLevel(FirebaseLogLevel level) override {
-    log_.Append("firebase", "SetLogLevel", EventArgs().Str("level", ToString(level)));
-  }
+  void SetLogLevel(FirebaseLogLevel) override {}
 
  private:
   const ServicesConfig& c_;
-  EventLog& log_;
   ServiceWorker& w_;
 };
 
+// The kits that only receive reports: the simulation has nothing to answer.
 class SimFirebaseAnalytics final : public FirebaseAnalytics {
  public:
-  explicit SimFirebaseAnalytics(EventLog& log) : log_(log) {}
-  void SetAnalyticsCollectionEnabled(bool enabled) override {
-    log_.Append("firebase", "SetAnalyticsCollectionEnabled", EventArgs().Bool("enabled", enabled));
-  }
-  void LogEvent(const std::string& name, const std::vector<Parameter>& parameters) override {
-    log_.Append("firebase", "LogEvent", EventArgs().Str("name", name).Json("parameters", ParamsJson(parameters)));
-  }
-  void SetConsent(const std::vector<std::pair<ConsentType, ConsentStatus>>& consent) override {
-    EventArgs a;
-    for (auto& [t, s] : consent) a.Str(ToString(t), ToString(s));
-    log_.Append("firebase", "SetConsent", a);
-  }
-
- private:
-  EventLog& log_;
+  void SetAnalyticsCollectionEnabled(bool) override {}
+  void LogEvent(const std::string&, const std::vector<Parameter>&) override {}
+  void SetConsent(const std::vector<std::pair<ConsentType, ConsentStatus>>&) override {}
 };
 
 class SimRemoteConfig final : public RemoteConfig {
  public:
-  SimRemoteConfig(const ServicesConfig& c, EventLog& log, ServiceWorker& w) : c_(c), log_(log), w_(w) {}
+  SimRemoteConfig(const ServicesConfig& c, ServiceWorker& w) : c_(c), w_(w) {}
 
   void SetDefaultsAsync(const std::vector<std::pair<std::string, DefaultValue>>& defaults,
                         std::function<void()> done) override {
-    EventArgs a;
     {
       std::lock_guard<std::mutex> l(m_);
-      for (auto& [k, v] : defaults) {
-        defaults_[k] = DefaultText(v);
-        a.Str(k, DefaultText(v));
-      }
+      for (auto& [k, v] : defaults) defaults_[k] = DefaultText(v);
     }
-    log_.Append("firebase", "SetDefaultsAsync", EventArgs().Json("defaults", a.ToJson()));
     w_.Schedule(c_.setDefaultsLatencySeconds, std::move(done));
   }
 
-  void FetchAsync(double cacheExpirationSeconds, std::function<void()> done) override {
-    log_.Append("firebase", "FetchAsync", EventArgs().Num("cacheExpirationSeconds", cacheExpirationSeconds));
+  void FetchAsync(double, std::function<void()> done) override {
     {
       std::lock_guard<std::mutex> l(m_);
       info_.lastFetchStatus = LastFetchStatus::Pending;
@@ -118,7 +90,6 @@ class SimRemoteConfig final : public RemoteConfig {
   }
 
   void ActivateAsync(std::function<void(bool)> done) override {
-    log_.Append("firebase", "ActivateAsync");
     w_.Schedule(c_.activateLatencySeconds, [this, done = std::move(done)] {
       bool changed;
       {
@@ -145,7 +116,6 @@ class SimRemoteConfig final : public RemoteConfig {
 
  private:
   const ServicesConfig& c_;
-  EventLog& log_;
   ServiceWorker& w_;
   mutable std::mutex m_;
   std::map<std::string, std::string> defaults_, fetched_, active_;
@@ -156,102 +126,37 @@ class SimRemoteConfig final : public RemoteConfig {
 // ---------------------------------------------------------------------------------------
 class SimGameAnalytics final : public GameAnalytics {
  public:
-  SimGameAnalytics(const ServicesConfig& c, EventLog& log) : c_(c), log_(log) {}
-  void Initialize() override { log_.Append("gameanalytics", "Initialize"); }
-  void SubscribeMaxImpressions() override { log_.Append("gameanalytics", "SubscribeMaxImpressions"); }
-  void NewDesignEvent(const std::string& eventId) override {
-    log_.Append("gameanalytics", "NewDesignEvent", EventArgs().Str("eventId", eventId));
-  }
-  void NewProgressionEvent(GAProgressionStatus status, const std::string& progression01) override {
-    log_.Append("gameanalytics", "NewProgressionEvent",
-                EventArgs().Str("status", ToString(status)).Str("progression01", progression01));
-  }
-  void NewAdEvent(GAAdAction action, GAAdType type, const std::string& sdkName, const std::string& placement) override {
-    log_.Append("gameanalytics", "NewAdEvent",
-                EventArgs()
-                    .Str("adAction", ToString(action))
-                    .Str("adType", ToString(type))
-                    .Str("adSdkName", sdkName)
-                    .Str("adPlacement", placement));
-  }
-  void NewErrorEvent(GAErrorSeverity severity, const std::string& message) override {
-    log_.Append("gameanalytics", "NewErrorEvent", EventArgs().Str("severity", ToString(severity)).Str("message", message));
-  }
-  void SetEnabledInfoLog(bool enabled) override {
-    log_.Append("gameanalytics", "SetEnabledInfoLog", EventArgs().Bool("enabled", enabled));
-  }
-  void SetEnabledVerboseLog(bool enabled) override {
-    log_.Append("gameanalytics", "SetEnabledVerboseLog", EventArgs().Bool("enabled", enabled));
-  }
+  explicit SimGameAnalytics(const ServicesConfig& c) : c_(c) {}
+  void Initialize() override {}
+  void SubscribeMaxImpressions() override {}
+  void NewDesignEvent(const std::string&) override {}
+  void NewProgressionEvent(GAProgressionStatus, const std::string&) override {}
+  void NewAdEvent(GAAdAction, GAAdType, const std::string&, const std::string&) override {}
+  void NewErrorEvent(GAErrorSeverity, const std::string&) override {}
+  void SetEnabledInfoLog(bool) override {}
+  void SetEnabledVerboseLog(bool) override {}
   GASettings Settings() const override {
     return {c_.gaPlatform, c_.gaOrganization, c_.gaStudio, c_.gaGameName, c_.gaBuild};
   }
 
  private:
   const ServicesConfig& c_;
-  EventLog& log_;
 };
 
 class SimAdjust final : public Adjust {
  public:
-  explicit SimAdjust(EventLog& log) : log_(log) {}
-  void InitSdk(const AdjustConfig& c) override {
-    log_.Append("adjust", "InitSdk",
-                EventArgs()
-                    .Str("appToken", c.appToken)
-                    .Str("environment", ToString(c.environment))
-                    .Str("logLevel", ToString(c.logLevel)));
-  }
-  void SetLogLevel(AdjustLogLevel level) override {
-    log_.Append("adjust", "SetLogLevel", EventArgs().Str("logLevel", ToString(level)));
-  }
-  void TrackEvent(const AdjustEvent& e) override {
-    EventArgs p;
-    for (auto& [k, v] : e.callbackParameters) p.Str(k, v);
-    log_.Append("adjust", "TrackEvent", EventArgs().Str("eventToken", e.eventToken).Json("callbackParameters", p.ToJson()));
-  }
-  void TrackAdRevenue(const AdjustAdRevenue& r) override {
-    EventArgs a;
-    a.Str("source", r.source).Num("revenue", r.revenue).Str("currency", r.currency);
-    if (!r.adRevenueNetwork.empty()) a.Str("adRevenueNetwork", r.adRevenueNetwork);
-    if (!r.adRevenueUnit.empty()) a.Str("adRevenueUnit", r.adRevenueUnit);
-    log_.Append("adjust", "TrackAdRevenue", a);
-  }
-  void TrackThirdPartySharing(const AdjustThirdPartySharing& s) override {
-    std::string opts = "[";
-    for (size_t i = 0; i < s.granularOptions.size(); ++i) {
-      auto& o = s.granularOptions[i];
-      if (i) opts += ",";
-      opts += EventArgs().Str("partner", o.partner).Str("key", o.key).Str("value", o.value).ToJson();
-    }
-    opts += "]";
-    EventArgs a;
-    if (s.enabled) a.Bool("enabled", *s.enabled);
-    else a.Json("enabled", "null");
-    log_.Append("adjust", "TrackThirdPartySharing", a.Json("granularOptions", opts));
-  }
-
- private:
-  EventLog& log_;
+  void InitSdk(const AdjustConfig&) override {}
+  void SetLogLevel(AdjustLogLevel) override {}
+  void TrackEvent(const AdjustEvent&) override {}
+  void TrackAdRevenue(const AdjustAdRevenue&) override {}
+  void TrackThirdPartySharing(const AdjustThirdPartySharing&) override {}
 };
 
 class SimAppMetrica final : public AppMetrica {
  public:
-  explicit SimAppMetrica(EventLog& log) : log_(log) {}
-  void ReportEvent(const std::string& name, const std::string& jsonValue) override {
-    log_.Append("appmetrica", "ReportEvent", EventArgs().Str("message", name).Str("json", jsonValue));
-  }
-  void ReportAdRevenue(const AppMetricaAdRevenue& r) override {
-    EventArgs a;
-    a.Num("adRevenue", r.adRevenue).Str("currency", r.currency).Str("adType", ToString(r.adType));
-    a.Str("adUnitId", r.adUnitId).Str("adNetwork", r.adNetwork);
-    if (!r.adPlacementName.empty()) a.Str("adPlacementName", r.adPlacementName);
-    log_.Append("appmetrica", "ReportAdRevenue", a);
-  }
-  void SendEventsBuffer() override { log_.Append("appmetrica", "SendEventsBuffer"); }
-
- private:
-  EventLog& log_;
+  void ReportEvent(const std::string&, const std::string&) override {}
+  void ReportAdRevenue(const AppMetricaAdRevenue&) override {}
+  void SendEventsBuffer() override {}
 };
 
 // ---------------------------------------------------------------------------------------
@@ -267,23 +172,10 @@ class SimConsentForm final : public ConsentForm {
 
 class SimConsent final : public ConsentInformation {
  public:
-  SimConsent(const ServicesConfig& c, EventLog& log, ServiceWorker& w, storage::SettingsStore& prefs)
-      : c_(c), log_(log), w_(w), prefs_(prefs) {}
+  SimConsent(const ServicesConfig& c, ServiceWorker& w, storage::SettingsStore& prefs)
+      : c_(c), w_(w), prefs_(prefs) {}
 
-  void Update(const ConsentRequestParameters& r, std::function<void(std::optional<FormError>)> done) override {
-    EventArgs a;
-    a.Bool("tagForUnderAgeOfConsent", r.tagForUnderAgeOfConsent);
-    if (r.debugSettings) {
-      std::string ids = "[";
-      for (size_t i = 0; i < r.debugSettings->testDeviceHashedIds.size(); ++i)
-        ids += (i ? "," : "") + JsonQuote(r.debugSettings->testDeviceHashedIds[i]);
-      ids += "]";
-      const char* geo = r.debugSettings->geography == DebugGeography::EEA      ? "EEA"
-                        : r.debugSettings->geography == DebugGeography::NotEEA ? "NotEEA"
-                                                                                : "Disabled";
-      a.Str("debugGeography", geo).Json("testDeviceHashedIds", ids);
-    }
-    log_.Append("consent", "Update", a);
+  void Update(const ConsentRequestParameters&, std::function<void(std::optional<FormError>)> done) override {
     w_.Schedule(c_.consentUpdateLatencySeconds, [this, done = std::move(done)] {
       if (!c_.consentUpdateError.empty()) {
         done(FormError{1, c_.consentUpdateError});
@@ -308,13 +200,11 @@ class SimConsent final : public ConsentInformation {
     return available_;
   }
   void Reset() override {
-    log_.Append("consent", "Reset");
     std::lock_guard<std::mutex> l(m_);
     status_ = UmpConsentStatus::Unknown;
     available_ = false;
   }
   void LoadForm(std::function<void(std::shared_ptr<ConsentForm>, std::optional<FormError>)> done) override {
-    log_.Append("consent", "Load");
     w_.Schedule(c_.consentLoadLatencySeconds, [this, done = std::move(done)] {
       if (!c_.consentLoadError.empty()) done(nullptr, FormError{2, c_.consentLoadError});
       else done(std::make_shared<SimConsentForm>(*this), std::nullopt);
@@ -322,7 +212,6 @@ class SimConsent final : public ConsentInformation {
   }
 
   void ShowForm(std::function<void(std::optional<FormError>)> dismissed) {
-    log_.Append("consent", "Show");
     w_.Schedule(c_.consentShowLatencySeconds, [this, dismissed = std::move(dismissed)] {
       if (!c_.consentShowError.empty()) {
         dismissed(FormError{3, c_.consentShowError});
@@ -341,7 +230,6 @@ class SimConsent final : public ConsentInformation {
 
  private:
   const ServicesConfig& c_;
-  EventLog& log_;
   ServiceWorker& w_;
   storage::SettingsStore& prefs_;
   mutable std::mutex m_;
@@ -356,9 +244,8 @@ void SimConsentForm::Show(std::function<void(std::optional<FormError>)> dismisse
 // ---------------------------------------------------------------------------------------
 class SimReview final : public ReviewManager {
  public:
-  SimReview(const ServicesConfig& c, EventLog& log, ServiceWorker& w) : c_(c), log_(log), w_(w) {}
+  SimReview(const ServicesConfig& c, ServiceWorker& w) : c_(c), w_(w) {}
   void RequestReviewFlow(std::function<void(std::shared_ptr<PlayReviewInfo>, ReviewErrorCode)> done) override {
-    log_.Append("review", "RequestReviewFlow");
     ReviewErrorCode code = Code(c_.reviewRequestError);
     int id = ++flows_;
     w_.Schedule(c_.reviewRequestLatencySeconds, [done = std::move(done), code, id] {
@@ -366,7 +253,6 @@ class SimReview final : public ReviewManager {
     });
   }
   void LaunchReviewFlow(std::shared_ptr<PlayReviewInfo> info, std::function<void(ReviewErrorCode)> done) override {
-    log_.Append("review", "LaunchReviewFlow", EventArgs().Int("reviewInfo", info ? info->id : 0));
     ReviewErrorCode code = info ? Code(c_.reviewLaunchError) : ReviewErrorCode::ErrorLaunchingFlow;
     w_.Schedule(c_.reviewLaunchLatencySeconds, [done = std::move(done), code] { done(code); });
   }
@@ -378,73 +264,85 @@ class SimReview final : public ReviewManager {
     return Parse(name, all, ReviewErrorCode::ErrorRequestingFlow);
   }
   const ServicesConfig& c_;
-  EventLog& log_;
   ServiceWorker& w_;
   std::atomic<int> flows_{0};
 };
 
 class SimMax final : public MaxSdk {
  public:
-  explicit SimMax(EventLog& log) : log_(log) {}
-  void SetHasUserConsent(bool v) override { log_.Append("max", "SetHasUserConsent", EventArgs().Bool("value", v)); }
-  void SetDoNotSell(bool v) override { log_.Append("max", "SetDoNotSell", EventArgs().Bool("value", v)); }
-  void SetVerboseLogging(bool v) override { log_.Append("max", "SetVerboseLogging", EventArgs().Bool("value", v)); }
-
- private:
-  EventLog& log_;
+  void SetHasUserConsent(bool) override {}
+  void SetDoNotSell(bool) override {}
+  void SetVerboseLogging(bool) override {}
 };
 
-}  // namespace
-
-struct Services::Impl {
-  Impl(const ServicesConfig& c, EventLog& log, storage::SettingsStore& prefs)
-      : app(c, log, firebaseWorker),
-        analytics(log),
-        remoteConfig(c, log, firebaseWorker),
-        ga(c, log),
-        adjust(log),
-        appMetrica(log),
-        consent(c, log, consentWorker, prefs),
-        review(c, log, reviewWorker),
-        max(log),
+class SimulatedServices final : public ServiceProvider {
+ public:
+  SimulatedServices(const ServicesConfig& c, storage::SettingsStore& prefs)
+      : app(c, firebaseWorker),
+        remoteConfig_(c, firebaseWorker),
+        ga(c),
+        consent(c, consentWorker, prefs),
+        review(c, reviewWorker),
         firebaseWorker("firebase"),
         consentWorker("consent"),
         reviewWorker("review") {}
+  FirebaseApp& firebaseApp() override { return app; }
+  FirebaseAnalytics& firebaseAnalytics() override { return analytics; }
+  RemoteConfig& remoteConfig() override { return remoteConfig_; }
+  GameAnalytics& gameAnalytics() override { return ga; }
+  Adjust& adjust() override { return adjust_; }
+  AppMetrica& appMetrica() override { return appMetrica_; }
+  ConsentInformation& consentInformation() override { return consent; }
+  ReviewManager& reviewManager() override { return review; }
+  MaxSdk& max() override { return max_; }
+  std::vector<ServiceWorker*> workers() override { return {&firebaseWorker, &consentWorker, &reviewWorker}; }
+
+ private:
   SimFirebaseApp app;
   SimFirebaseAnalytics analytics;
-  SimRemoteConfig remoteConfig;
+  SimRemoteConfig remoteConfig_;
   SimGameAnalytics ga;
-  SimAdjust adjust;
-  SimAppMetrica appMetrica;
+  SimAdjust adjust_;
+  SimAppMetrica appMetrica_;
   SimConsent consent;
   SimReview review;
-  SimMax max;
+  SimMax max_;
   // Last, so the threads stop before the services their completions use.
   ServiceWorker firebaseWorker, consentWorker, reviewWorker;
 };
 
-Services::Services(ServicesConfig config, storage::SettingsStore& defaultPreferences, const std::string& dataDir)
+}  // namespace
+
+std::unique_ptr<ServiceProvider> MakeSimulatedServices(const ServicesConfig& config,
+                                                       storage::SettingsStore& defaultPreferences) {
+  return std::make_unique<SimulatedServices>(config, defaultPreferences);
+}
+
+Services::Services(ServicesConfig config, storage::SettingsStore& defaultPreferences, const std::string& dataDir,
+                   const ServiceProviderFactory& backend)
     : config_(std::move(config)),
       defaultPrefs_(defaultPreferences),
       events_(dataDir.empty() ? std::make_unique<EventLog>() : std::make_unique<EventLog>(dataDir)) {
-  impl_ = std::make_unique<Impl>(config_, *events_, defaultPrefs_);
-  workers_ = {&impl_->firebaseWorker, &impl_->consentWorker, &impl_->reviewWorker};
+  backend_ = backend ? backend(config_, defaultPrefs_) : MakeSimulatedServices(config_, defaultPrefs_);
+  if (!backend_) throw std::invalid_argument("the services provider made no back-end");
+  logged_ = MakeLoggedServices(*backend_, *events_);
+  workers_ = backend_->workers();
 }
 
 Services::~Services() {
-  // The workers stop before the services their completions refer to go away.
-  impl_.reset();
+  // The back-end's threads stop before the log and the wrappers their callbacks reach go away.
+  backend_.reset();
 }
 
-FirebaseApp& Services::firebaseApp() { return impl_->app; }
-FirebaseAnalytics& Services::firebaseAnalytics() { return impl_->analytics; }
-RemoteConfig& Services::remoteConfig() { return impl_->remoteConfig; }
-GameAnalytics& Services::gameAnalytics() { return impl_->ga; }
-Adjust& Services::adjust() { return impl_->adjust; }
-AppMetrica& Services::appMetrica() { return impl_->appMetrica; }
-ConsentInformation& Services::consentInformation() { return impl_->consent; }
-ReviewManager& Services::reviewManager() { return impl_->review; }
-MaxSdk& Services::max() { return impl_->max; }
+FirebaseApp& Services::firebaseApp() { return logged_->firebaseApp(); }
+FirebaseAnalytics& Services::firebaseAnalytics() { return logged_->firebaseAnalytics(); }
+RemoteConfig& Services::remoteConfig() { return logged_->remoteConfig(); }
+GameAnalytics& Services::gameAnalytics() { return logged_->gameAnalytics(); }
+Adjust& Services::adjust() { return logged_->adjust(); }
+AppMetrica& Services::appMetrica() { return logged_->appMetrica(); }
+ConsentInformation& Services::consentInformation() { return logged_->consentInformation(); }
+ReviewManager& Services::reviewManager() { return logged_->reviewManager(); }
+MaxSdk& Services::max() { return logged_->max(); }
 
 void Services::AdvanceTo(double gameSeconds, double realSeconds) {
   events_->SetTimes(gameSeconds, realSeconds);

@@ -1,9 +1,12 @@
 #pragma once
-// The outside services of one run, simulated: Firebase (app, Analytics, Remote Config),
-// GameAnalytics, Adjust, AppMetrica, the consent SDK, the in-app review and the mediation
-// network's switches. Their behaviour comes from a ServicesConfig; every call they receive
-// is recorded in the event log; callbacks come from each service's own worker thread at the
-// engine time their latency says (see ServiceWorker.h).
+// The outside services of one run: Firebase (app, Analytics, Remote Config), GameAnalytics,
+// Adjust, AppMetrica, the consent SDK, the in-app review and the mediation network's
+// switches. The kits themselves come from a ServiceProvider that whoever builds the run picks
+// (the simulated one unless told otherwise; a phone build's bindings to the vendors' kits);
+// the game reaches them only through this object, which wraps the provider in the event log,
+// so every call the kits receive is one record whichever provider serves it. The simulated
+// provider behaves as its ServicesConfig says, with callbacks from each service's own worker
+// thread at the engine time their latency says (see ServiceWorker.h).
 //
 // Wiring, once per run:
 //   sdk::Services services(sdk::ServicesConfig::Load(file), platformDefaultPrefs, dataDir);
@@ -12,6 +15,7 @@
 // `services` must outlive the frames that run with it; give it an empty dataDir to keep the
 // event log in memory only.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,9 +35,36 @@
 
 namespace sdk {
 
+// The kits of the outside services as one back-end. Each call reaches the kit as the game
+// made it; callbacks come on the kit's own threads (the game moves them to its main thread).
+class ServiceProvider {
+ public:
+  virtual ~ServiceProvider() = default;
+  virtual FirebaseApp& firebaseApp() = 0;
+  virtual FirebaseAnalytics& firebaseAnalytics() = 0;
+  virtual RemoteConfig& remoteConfig() = 0;
+  virtual GameAnalytics& gameAnalytics() = 0;
+  virtual Adjust& adjust() = 0;
+  virtual AppMetrica& appMetrica() = 0;
+  virtual ConsentInformation& consentInformation() = 0;
+  virtual ReviewManager& reviewManager() = 0;
+  virtual MaxSdk& max() = 0;
+  // The threads that follow the engine's clock (a simulation's); real kits keep their own time.
+  virtual std::vector<ServiceWorker*> workers() { return {}; }
+};
+
+// Makes the back-end of a run from the services file and the platform's default preferences
+// (where the consent form leaves its answers). An empty factory picks the simulated kits.
+using ServiceProviderFactory =
+    std::function<std::unique_ptr<ServiceProvider>(const ServicesConfig&, storage::SettingsStore& defaultPreferences)>;
+// The simulated kits: they behave as `config` says. `config` must outlive them.
+std::unique_ptr<ServiceProvider> MakeSimulatedServices(const ServicesConfig& config,
+                                                       storage::SettingsStore& defaultPreferences);
+
 class Services {
  public:
-  Services(ServicesConfig config, storage::SettingsStore& defaultPreferences, const std::string& dataDir = "");
+  Services(ServicesConfig config, storage::SettingsStore& defaultPreferences, const std::string& dataDir = "",
+           const ServiceProviderFactory& backend = {});
   ~Services();
   Services(const Services&) = delete;
   Services& operator=(const Services&) = delete;
@@ -52,6 +83,8 @@ class Services {
   ConsentInformation& consentInformation();
   ReviewManager& reviewManager();
   MaxSdk& max();
+  // The kits as the provider serves them, without the event log in between.
+  ServiceProvider& backend() { return *backend_; }
 
   // Another simulated service (the ad networks) joins the frame hand-off. Not owned.
   void AddWorker(ServiceWorker& worker) { workers_.push_back(&worker); }
@@ -62,12 +95,13 @@ class Services {
   void AdvanceTo(double gameSeconds, double realSeconds);
 
  private:
-  struct Impl;
   ServicesConfig config_;
   storage::SettingsStore& defaultPrefs_;
   std::unique_ptr<EventLog> events_;
   std::vector<ServiceWorker*> workers_;
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<ServiceProvider> logged_;
+  // Last, so it goes first: its threads stop before the log their callbacks may still reach.
+  std::unique_ptr<ServiceProvider> backend_;
 };
 
 // Hands the services the engine's time at the start of every frame, also while the game is

@@ -65,48 +65,15 @@ engine::Vector3 Vec3(const Reader& r, const char* key, engine::Vector3 fallback,
   return r.problems().all().size() == before ? out : fallback;
 }
 
-// The folder's real path, without a trailing separator.
-fs::path RealFolder(const fs::path& folder) {
-  std::error_code ec;
-  fs::path root = fs::weakly_canonical(fs::absolute(folder, ec), ec);
-  if (!root.has_filename()) root = root.parent_path();
-  return root;
-}
-
-// True when `file`, with every link followed, lies inside the content folder: a link in the
-// content must not pull in a file from elsewhere on the device.
-bool InsideFolder(const fs::path& folder, const fs::path& file, fs::path& real) {
-  std::error_code ec;
-  real = fs::weakly_canonical(fs::absolute(file, ec), ec);
-  if (ec) return false;
-  fs::path root = RealFolder(folder);
-  auto r = root.begin();
-  for (auto f = real.begin(); r != root.end(); ++r, ++f)
-    if (f == real.end() || *f != *r) return false;
-  return true;
-}
-
-// The text of a content file, at most the content size limit, from inside the folder.
-bool ReadText(const fs::path& folder, const std::string& rel, std::string& text, std::vector<ContentError>& errors,
+// The text of a content file, at most the content size limit, from the content's source (a
+// folder refuses a file whose real path leads outside it).
+bool ReadText(const files::FileSource& src, const std::string& rel, std::string& text, std::vector<ContentError>& errors,
               bool required = true) {
-  fs::path p = folder / rel;
-  std::error_code ec;
-  if (!fs::exists(p, ec)) {
-    if (required) errors.push_back({rel, "(file)", "cannot be read"});
-    return false;
-  }
-  fs::path real;
-  if (!InsideFolder(folder, p, real)) {
-    errors.push_back({rel, "(file)", "leads outside the content folder (to " + real.string() + "); it is not read"});
-    return false;
-  }
-  // Read the resolved path that was checked, so a link changed in between is not followed.
-  std::string problem;
-  if (jsonin::ReadFile(real.string(), jsonin::kContentLimits.maxBytes, text, problem) != jsonin::FileRead::Ok) {
-    errors.push_back({rel, "(file)", problem});
-    return false;
-  }
-  return true;
+  files::ReadResult r = src.Read(rel, jsonin::kContentLimits.maxBytes, text);
+  if (r) return true;
+  if (r.status == files::ReadStatus::Missing && !required) return false;
+  errors.push_back({rel, "(file)", r.problem});
+  return false;
 }
 
 bool ParseText(const std::string& rel, std::string_view text, json& out, std::vector<ContentError>& errors) {
@@ -116,10 +83,10 @@ bool ParseText(const std::string& rel, std::string_view text, json& out, std::ve
   return false;
 }
 
-bool ReadJson(const fs::path& folder, const std::string& rel, json& out, std::vector<ContentError>& errors,
+bool ReadJson(const files::FileSource& src, const std::string& rel, json& out, std::vector<ContentError>& errors,
               bool required = true) {
   std::string text;
-  return ReadText(folder, rel, text, errors, required) && ParseText(rel, text, out, errors);
+  return ReadText(src, rel, text, errors, required) && ParseText(rel, text, out, errors);
 }
 
 Pose ReadPose(const Reader& r) {
@@ -682,18 +649,16 @@ void ApplyResource(const std::string& rel, const json& j, Content& c, std::vecto
   Report(problems, errors);
 }
 
-void LoadResources(const fs::path& folder, Content& c, std::vector<ContentError>& errors) {
-  fs::path dir = folder / "resources" / "Levels";
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) return;
-  std::vector<fs::path> files;
-  for (auto& e : fs::directory_iterator(dir, ec))
-    if (e.path().extension() == ".json") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  for (auto& p : files) {
-    std::string rel = "resources/Levels/" + p.filename().string();
+bool IsJsonName(const std::string& name) {
+  return name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0;
+}
+
+void LoadResources(const files::FileSource& src, Content& c, std::vector<ContentError>& errors) {
+  for (const std::string& name : src.List("resources/Levels")) {
+    if (!IsJsonName(name)) continue;
+    std::string rel = "resources/Levels/" + name;
     json j;
-    if (!ReadJson(folder, rel, j, errors)) continue;
+    if (!ReadJson(src, rel, j, errors)) continue;
     ApplyResource(rel, j, c, errors);
   }
 }
@@ -737,21 +702,14 @@ void ApplyAnimator(const std::string& rel, std::string_view text, std::vector<Co
   }
 }
 
-void LoadAnimators(const fs::path& folder, std::vector<ContentError>& errors) {
-  std::error_code ec;
-  fs::path dir = folder / "animators";
+void LoadAnimators(const files::FileSource& src, std::vector<ContentError>& errors) {
   std::set<std::string> seen;
-  if (fs::is_directory(dir, ec)) {
-    std::vector<fs::path> files;
-    for (auto& e : fs::directory_iterator(dir, ec))
-      if (e.path().extension() == ".json") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    for (auto& p : files) {
-      std::string rel = "animators/" + p.filename().string();
-      seen.insert(p.filename().string());
-      std::string text;
-      if (ReadText(folder, rel, text, errors)) ApplyAnimator(rel, text, errors);
-    }
+  for (const std::string& name : src.List("animators")) {
+    if (!IsJsonName(name)) continue;
+    std::string rel = "animators/" + name;
+    seen.insert(name);
+    std::string text;
+    if (ReadText(src, rel, text, errors)) ApplyAnimator(rel, text, errors);
   }
   for (const GameAnimators& g : kGameAnimators)
     if (!seen.count(g.file))
@@ -1024,6 +982,29 @@ const MissionSpec* Content::Resource(const std::string& path) const {
   return it == resources.end() ? nullptr : &it->second;
 }
 
+namespace {
+
+// Every file the loader reads, from one source.
+void LoadFrom(const files::FileSource& src, Content& c, std::vector<ContentError>& errors) {
+  json j;
+  if (ReadJson(src, "game.json", j, errors)) ApplyGame(j, c, errors);
+  if (ReadJson(src, "missions.json", j, errors)) ApplyMissions(j, c, errors);
+  if (ReadJson(src, "items.json", j, errors)) ApplyItems(j, c, errors);
+  if (ReadJson(src, "rewards.json", j, errors)) ApplyRewards(j, c, errors);
+  if (ReadJson(src, "enemies.json", j, errors)) ApplyEnemies(j, c, errors);
+  if (ReadJson(src, "figures.json", j, errors, false)) ApplyFigures(j, c, errors);
+  for (int i = 0; i < 9; ++i) {
+    c.areas[size_t(i)].area = MissionLevelTypes(i);
+    c.areas[size_t(i)].source = AreaFile(i);
+    if (ReadJson(src, AreaFile(i), j, errors)) ApplyArea(i, j, c, errors);
+  }
+  LoadResources(src, c, errors);
+  LoadAnimators(src, errors);
+  LoadLayouts(src, errors);
+}
+
+}  // namespace
+
 Content Load(const std::string& folder, std::vector<ContentError>& errors) {
   Content c;
   c.folder = folder;
@@ -1039,26 +1020,42 @@ Content Load(const std::string& folder, std::vector<ContentError>& errors) {
     errors.push_back({folder, "(folder)", "is not a content folder"});
     return c;
   }
-  json j;
-  if (ReadJson(folder, "game.json", j, errors)) ApplyGame(j, c, errors);
-  if (ReadJson(folder, "missions.json", j, errors)) ApplyMissions(j, c, errors);
-  if (ReadJson(folder, "items.json", j, errors)) ApplyItems(j, c, errors);
-  if (ReadJson(folder, "rewards.json", j, errors)) ApplyRewards(j, c, errors);
-  if (ReadJson(folder, "enemies.json", j, errors)) ApplyEnemies(j, c, errors);
-  if (ReadJson(folder, "figures.json", j, errors, false)) ApplyFigures(j, c, errors);
-  for (int i = 0; i < 9; ++i) {
-    c.areas[size_t(i)].area = MissionLevelTypes(i);
-    c.areas[size_t(i)].source = AreaFile(i);
-    if (ReadJson(folder, AreaFile(i), j, errors)) ApplyArea(i, j, c, errors);
-  }
-  LoadResources(folder, c, errors);
-  LoadAnimators(folder, errors);
-  LoadLayouts(folder, errors);
+  c.files = std::make_shared<files::FolderSource>(folder, "content folder");
+  LoadFrom(*c.files, c, errors);
   return c;
 }
 
+Content Load(std::shared_ptr<const files::FileSource> source, std::vector<ContentError>& errors) {
+  Content c;
+  if (!source) {
+    errors.push_back({"(content)", "(source)", "no content source was given"});
+    return c;
+  }
+  c.files = std::move(source);
+  LoadFrom(*c.files, c, errors);
+  return c;
+}
+
+bool ReadContentJson(const files::FileSource& source, const std::string& rel, json& out,
+                     std::vector<ContentError>& errors) {
+  return ReadJson(source, rel, out, errors);
+}
+
 bool ReadContentJson(const std::string& folder, const std::string& rel, json& out, std::vector<ContentError>& errors) {
-  return ReadJson(folder, rel, out, errors);
+  return ReadJson(files::FolderSource(folder, "content folder"), rel, out, errors);
+}
+
+const files::FileSource& Content::Files() const {
+  // A folder named after loading (a copy a test edits) wins over the source it was read from.
+  if (!folder.empty() || !files) return FolderOf(folder.empty() ? DefaultFolder() : folder);
+  return *files;
+}
+
+const files::FileSource& FolderOf(const std::string& folder) {
+  static std::map<std::string, files::FolderSource> sources;
+  auto it = sources.find(folder);
+  if (it == sources.end()) it = sources.emplace(folder, files::FolderSource(folder, "content folder")).first;
+  return it->second;
 }
 
 void LoadText(const std::string& rel, std::string_view text, Content& c, std::vector<ContentError>& errors) {
@@ -1185,15 +1182,23 @@ std::string DefaultFolder() {
   return {};
 }
 
-const anim::AnimationLibrary& Animators(const std::string& folder, const std::string& file) {
+const anim::AnimationLibrary& Animators(const files::FileSource& source, const std::string& file) {
   static std::map<std::string, anim::AnimationLibrary> loaded;
-  std::string path = folder + "/animators/" + file;
-  auto it = loaded.find(path);
+  const std::string rel = "animators/" + file;
+  std::string key = source.Key() + "\n" + rel;
+  auto it = loaded.find(key);
   if (it != loaded.end()) return it->second;
+  std::string text;
+  files::ReadResult read = source.Read(rel, jsonin::kContentLimits.maxBytes, text);
+  if (!read) throw std::runtime_error(source.Where(rel) + ": " + read.problem);
   anim::AnimationLibrary lib;
-  anim::LoadResult r = lib.LoadFile(path);
+  anim::LoadResult r = lib.LoadText(text, source.Where(rel));
   if (!r) throw std::runtime_error(r.error);
-  return loaded.emplace(path, std::move(lib)).first->second;
+  return loaded.emplace(key, std::move(lib)).first->second;
+}
+
+const anim::AnimationLibrary& Animators(const std::string& folder, const std::string& file) {
+  return Animators(FolderOf(folder), file);
 }
 
 }  // namespace content

@@ -9,6 +9,7 @@
 #include "platform/anim/AnimationLibrary.h"
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 #include "game/flow/MissionDataSets.h"
 #include "game/player/ParkourTypes.h"
 #include "platform/engine/Math.h"
+#include "platform/files/FileSource.h"
 
 namespace content {
 
@@ -237,7 +239,12 @@ struct Links {
 };
 
 struct Content {
-  std::string folder;
+  std::string folder;  // the folder it was loaded from; empty for another source
+  // Where the content's files were read from (a folder, an app package's assets, memory).
+  std::shared_ptr<const files::FileSource> files;
+  // Where the scenes read the rest (animators, layouts, fonts): the folder when one is named,
+  // else `files`, else the default folder.
+  const files::FileSource& Files() const;
   GameSpec game;
   Links links;
   ItemCatalogue items;
@@ -264,6 +271,10 @@ struct Content {
 // read whole under a size and nesting limit, and a file whose real path (links followed) lies
 // outside the folder is refused.
 Content Load(const std::string& folder, std::vector<ContentError>& errors);
+// The same from any source of the content's files (an app package's assets, memory).
+Content Load(std::shared_ptr<const files::FileSource> source, std::vector<ContentError>& errors);
+// The source of a content folder, made once per folder for the whole run.
+const files::FileSource& FolderOf(const std::string& folder);
 
 // Reads one content file from its text into `c`, as Load does with the file at `rel`
 // ("game.json", "missions.json", "areas/jungle.json", "resources/Levels/Level 3.json",
@@ -279,9 +290,10 @@ void LoadText(const std::string& rel, std::string_view text, Content& c, std::ve
 // route the archer walks.
 void Validate(const Content& c, std::vector<ContentError>& errors);
 
-// The animation controllers of <folder>/animators/<file>, loaded once per folder and file for
-// the whole run (main thread only). Throws std::runtime_error naming the file when it does not
-// load.
+// The animation controllers of animators/<file> of a source, loaded once per source and file
+// for the whole run (main thread only). Throws std::runtime_error naming the file when it does
+// not load.
+const anim::AnimationLibrary& Animators(const files::FileSource& source, const std::string& file);
 const anim::AnimationLibrary& Animators(const std::string& folder, const std::string& file);
 
 // The content folder when none is given: $ARCHERY_CONTENT, else beside the executable

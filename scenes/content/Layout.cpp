@@ -1,6 +1,5 @@
 #include "scenes/content/Layout.h"
 
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -222,19 +221,22 @@ Layout FromJson(const json& j, const std::string& rel, std::vector<ContentError>
 
 }  // namespace
 
-Layout ReadLayout(const std::string& folder, const std::string& file, std::vector<ContentError>& errors) {
+Layout ReadLayout(const files::FileSource& source, const std::string& file, std::vector<ContentError>& errors) {
   const std::string rel = "layout/" + file;
   Layout none;
   none.file = rel;
-  std::error_code ec;
-  if (!std::filesystem::exists(std::filesystem::path(folder) / rel, ec)) {
+  if (!source.Exists(rel)) {
     const GameLayout* game = GameLayoutOf(file);
     errors.push_back({rel, "(file)", std::string("is missing; the game reads it for ") + (game ? game->users : "a scene")});
     return none;
   }
   json j;
-  if (!ReadContentJson(folder, rel, j, errors)) return none;
+  if (!ReadContentJson(source, rel, j, errors)) return none;
   return FromJson(j, rel, errors);
+}
+
+Layout ReadLayout(const std::string& folder, const std::string& file, std::vector<ContentError>& errors) {
+  return ReadLayout(FolderOf(folder), file, errors);
 }
 
 Layout ParseLayout(const std::string& rel, std::string_view text, std::vector<ContentError>& errors) {
@@ -249,19 +251,23 @@ Layout ParseLayout(const std::string& rel, std::string_view text, std::vector<Co
   return FromJson(j, rel, errors);
 }
 
-void LoadLayouts(const std::string& folder, std::vector<ContentError>& errors) {
-  for (const GameLayout& g : kGameLayouts) ReadLayout(folder, g.file, errors);
+void LoadLayouts(const files::FileSource& source, std::vector<ContentError>& errors) {
+  for (const GameLayout& g : kGameLayouts) ReadLayout(source, g.file, errors);
 }
 
-const Layout& Layouts(const std::string& folder, const std::string& file) {
+void LoadLayouts(const std::string& folder, std::vector<ContentError>& errors) { LoadLayouts(FolderOf(folder), errors); }
+
+const Layout& Layouts(const files::FileSource& source, const std::string& file) {
   static std::map<std::string, Layout> loaded;
-  std::string key = folder + "/layout/" + file;
+  std::string key = source.Key() + "\nlayout/" + file;
   auto it = loaded.find(key);
   if (it != loaded.end()) return it->second;
   std::vector<ContentError> errors;
-  Layout layout = ReadLayout(folder, file, errors);
+  Layout layout = ReadLayout(source, file, errors);
   if (!errors.empty()) throw std::runtime_error(errors.front().ToString());
   return loaded.emplace(key, std::move(layout)).first->second;
 }
+
+const Layout& Layouts(const std::string& folder, const std::string& file) { return Layouts(FolderOf(folder), file); }
 
 }  // namespace content

@@ -55,13 +55,16 @@ struct Layout {
 
 // Reads layout/<file> of `folder`; every problem becomes a ContentError, and what is sound is
 // still read.
+Layout ReadLayout(const files::FileSource& source, const std::string& file, std::vector<ContentError>& errors);
 Layout ReadLayout(const std::string& folder, const std::string& file, std::vector<ContentError>& errors);
 // The same for the text of layout file `rel` (such as "layout/level.json"), as the loader reads it.
 Layout ParseLayout(const std::string& rel, std::string_view text, std::vector<ContentError>& errors);
 // Checks every layout file the game reads, and that each holds the elements its builders place.
+void LoadLayouts(const files::FileSource& source, std::vector<ContentError>& errors);
 void LoadLayouts(const std::string& folder, std::vector<ContentError>& errors);
-// The layout layout/<file> of `folder`, read once per folder; throws std::runtime_error with
+// The layout layout/<file> of a source, read once per source; throws std::runtime_error with
 // the first problem ("<file>: <field>: <message>").
+const Layout& Layouts(const files::FileSource& source, const std::string& file);
 const Layout& Layouts(const std::string& folder, const std::string& file);
 
 }  // namespace content

@@ -16,7 +16,7 @@
 namespace scenes::level {
 
 const anim::AnimationLibrary& LevelAnimators(engine::Engine& e) {
-  return content::Animators(ContentFolderOf(e), "level.json");
+  return content::Animators(ContentFilesOf(e), "level.json");
 }
 
 anim::Animator& AddAnimator(engine::GameObject& go, const char* controller) {
@@ -24,7 +24,7 @@ anim::Animator& AddAnimator(engine::GameObject& go, const char* controller) {
 }
 
 const content::LayoutElement& Placed(engine::Engine& e, std::string_view name) {
-  return content::Layouts(ContentFolderOf(e), "level.json").At(name);
+  return content::Layouts(ContentFilesOf(e), "level.json").At(name);
 }
 
 ui::Button& Button(engine::Engine& e, const std::string& name, engine::GameObject& parent) {

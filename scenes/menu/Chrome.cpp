@@ -118,7 +118,7 @@ const Clips& SharedClips() {
 }
 
 const content::LayoutElement& At(engine::Engine& e, const std::string& name) {
-  return content::Layouts(ContentFolderOf(e), kLayout).At(name);
+  return content::Layouts(ContentFilesOf(e), kLayout).At(name);
 }
 
 ui::RectTransform& Rect(engine::Engine& e, const std::string& name, GameObject& parent) {

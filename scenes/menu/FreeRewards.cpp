@@ -26,7 +26,7 @@ namespace {
 using engine::GameObject;
 
 const content::LayoutElement& Placed(engine::Engine& e, std::string_view name) {
-  return content::Layouts(ContentFolderOf(e), "menu-showcase.json").At(name);
+  return content::Layouts(ContentFilesOf(e), "menu-showcase.json").At(name);
 }
 
 void CornerLight(engine::Engine& e, const std::string& name, GameObject& button, engine::Vector2 buttonSize);

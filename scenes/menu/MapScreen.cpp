@@ -24,7 +24,7 @@ using engine::GameObject;
 namespace {
 
 const content::LayoutElement& Placed(engine::Engine& e, std::string_view name) {
-  return content::Layouts(ContentFolderOf(e), "menu-map.json").At(name);
+  return content::Layouts(ContentFilesOf(e), "menu-map.json").At(name);
 }
 engine::Vector2 SizeOf(const content::LayoutElement& at, engine::Vector2 fallback) { return at.size.value_or(fallback); }
 

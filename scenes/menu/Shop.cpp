@@ -26,7 +26,7 @@ using engine::GameObject;
 namespace {
 
 const content::LayoutElement& Placed(engine::Engine& e, std::string_view name) {
-  return content::Layouts(ContentFolderOf(e), "menu-shop.json").At(name);
+  return content::Layouts(ContentFilesOf(e), "menu-shop.json").At(name);
 }
 ui::Button& Button(engine::Engine& e, const std::string& name, GameObject& parent) {
   const content::LayoutElement& at = Placed(e, name);

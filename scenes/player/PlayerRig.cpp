@@ -56,7 +56,7 @@ namespace {
 // raises the arrow, string and aim events in order; the release raises the arrow's release at
 // once. Every state keys the spine so that the aim's bend starts from the animated pose.
 const anim::AnimationLibrary& RigAnimators(engine::Engine& e) {
-  return content::Animators(ContentFolderOf(e), "archer.json");
+  return content::Animators(ContentFilesOf(e), "archer.json");
 }
 
 struct RigSounds {

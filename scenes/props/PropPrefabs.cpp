@@ -37,7 +37,7 @@ namespace {
 // The chest's lid opening and the flying box's slow spin (animators/props.json of the game's
 // content folder), loaded once per folder.
 const anim::AnimationLibrary& PropAnimators(engine::Engine& e) {
-  return content::Animators(scenes::ContentFolderOf(e), "props.json");
+  return content::Animators(scenes::ContentFilesOf(e), "props.json");
 }
 
 // A piece that rides along kinematic, with its collider off, until something throws it.

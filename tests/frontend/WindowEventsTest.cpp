@@ -12,8 +12,12 @@
 #include <memory>
 #include <vector>
 
+#include "platform/device/Haptics.h"
+#include "platform/engine/AppLifecycle.h"
 #include "platform/engine/GameObject.h"
 #include "platform/frontend/GameWindow.h"
+#include "platform/frontend/SceneRenderer.h"
+#include "platform/frontend/WindowParts.h"
 #include "platform/frontend/WindowSystem.h"
 #include "tests/support/Harness.h"
 
@@ -82,6 +86,49 @@ TEST_F(WindowEvents, ComingBackLeavesAPauseTheWindowDidNotRaise) {
   Send(SDL_WINDOWEVENT_FOCUS_LOST);
   Send(SDL_WINDOWEVENT_FOCUS_GAINED);
   EXPECT_TRUE(h.engine().isPaused()) << "the ad's pause is the ad's to lift";
+}
+
+// What SDL's Android activity sends for onPause, onResume and onTrimMemory reaches the same
+// entry points as the window's own events.
+TEST_F(WindowEvents, APhoneActivitysReportsPauseResumeAndReportLowMemory) {
+  int lowMemory = 0;
+  engine::AppLifecycle::Of(h.engine()).onLowMemory = [&] { ++lowMemory; };
+  auto push = [&](Uint32 type) {
+    SDL_Event ev{};
+    ev.type = type;
+    SDL_PushEvent(&ev);
+    window->PumpEvents(h.engine());
+  };
+  push(SDL_APP_WILLENTERBACKGROUND);
+  EXPECT_TRUE(h.engine().isPaused());
+  push(SDL_APP_LOWMEMORY);
+  push(SDL_APP_DIDENTERFOREGROUND);
+  EXPECT_FALSE(h.engine().isPaused());
+  EXPECT_EQ(probe->calls, (std::vector<bool>{true, false}));
+  EXPECT_EQ(lowMemory, 1);
+  push(SDL_APP_TERMINATING);
+  EXPECT_TRUE(window->closeRequested());
+}
+
+// The desktop cannot buzz, so a haptic play shakes the picture for a moment, only while
+// haptics are switched on, and never after the window's parts are gone.
+TEST_F(WindowEvents, AHapticPlayShakesThePictureForAMoment) {
+  auto parts = std::make_unique<frontend::WindowParts>(*window, h.engine(), ARCHERY_CONTENT_DIR "/fonts/DejaVuSans.ttf",
+                                                       /*playerInput=*/false, /*realSound=*/false);
+  auto& nudge = window->renderer().eyeNudge;
+  ASSERT_TRUE(nudge) << "the window does not shake for the desktop's haptics";
+  EXPECT_EQ(nudge(h.engine()).magnitude(), 0);
+  ASSERT_TRUE(h.haptics().Play(device::HapticPattern::HeavyImpact));
+  EXPECT_GT(nudge(h.engine()).magnitude(), 0.01f);
+  h.RunFrames(30);
+  EXPECT_EQ(nudge(h.engine()).magnitude(), 0) << "the shake did not fade";
+  h.haptics().SetEnabled(false);
+  h.haptics().Play(device::HapticPattern::HeavyImpact);
+  EXPECT_EQ(nudge(h.engine()).magnitude(), 0) << "haptics switched off still shake";
+  h.haptics().SetEnabled(true);
+  parts.reset();
+  EXPECT_FALSE(window->renderer().eyeNudge);
+  h.haptics().Play(device::HapticPattern::Success);  // nothing left to shake, nothing to reach
 }
 
 TEST_F(WindowEvents, ClosingTheWindowQuitsTheEngineOnItsNextFrame) {
