@@ -63,7 +63,7 @@ ControllerSceneHandles BuildControllerScene(engine::Engine& e, GameContext* ctx)
   level::BuildNewAreaPanel(e, panels, gm, &ctx->content);
   level::BuildOfferPanels(e, panels, gm);
   // Each screen's banners, from the layout that leaves them room.
-  const content::Layout& layout = content::Layouts(ContentFolderOf(e), "level.json");
+  const content::Layout& layout = content::Layouts(ContentFilesOf(e), "level.json");
   const auto& screens = gm.AllGameplayUiRefrences;
   for (GameObject* s : {&hud, screens.PauseScreen.get(), screens.WinScreen.get(), screens.LoseScreen.get()})
     if (s) menu::AddScreenBanners(*s, layout.BannersOf(s->name));

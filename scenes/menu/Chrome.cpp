@@ -414,7 +414,7 @@ MenuChrome BuildMenuChrome(engine::Engine& e, GameContext&, GameObject& canvas, 
   backBtn.onClick.AddListener(screens.OpenLevelSelectionPanel);
 
   // Each screen's banners: the header keeps the top centre free of buttons for them.
-  const content::Layout& layout = content::Layouts(ContentFolderOf(e), kLayout);
+  const content::Layout& layout = content::Layouts(ContentFilesOf(e), kLayout);
   GameObject* menuScreens[] = {menu.levelsDisplay ? menu.levelsDisplay->panel.get() : nullptr,
                                menu.inventoryDisplay ? menu.inventoryDisplay->panel.get() : nullptr,
                                menu.inventory ? menu.inventory->panel.get() : nullptr};

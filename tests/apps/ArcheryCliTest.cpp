@@ -467,8 +467,7 @@ TEST_P(SimRevives, TheBotRevivesAsItsPolicySays) {
   if (GetParam().videoRevive) {
     // The revive's arrow takes the archer on to the last point before he runs out again.
     EXPECT_NE(lines[1].find("revived 1"), std::string::npos) << lines[1];
-    EXPECT_NE(lines[1].find("out of arrows"), std::string::npos) << lines[1];
-    EXPECT_EQ(lines[1].find("out of arrows at point 2 of 2"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("out of arrows at point 2 of 2"), std::string::npos) << lines[1];
   } else {
     EXPECT_EQ(lines[1].find("revived"), std::string::npos) << lines[1];
     EXPECT_NE(lines[1].find("out of arrows at point 2 of 2"), std::string::npos) << lines[1];
@@ -556,13 +555,13 @@ TEST_F(Cli, SimAllMissionsNamesTheMissionsTheBotCannotWin) {
   game["startingArrows"] = 1;
   WriteJson(content / "game.json", game);
   nlohmann::json order = nlohmann::json::array({{{"name", "Tutorial"}, {"area", "Jungle"}, {"mission", 0}},
-                                                {{"area", "Jungle"}, {"mission", 1}}});
+                                                {{"area", "Jungle"}, {"mission", 3}}});
   nlohmann::json missions = ReadJson(content / "missions.json");
   missions["orders"] = {order, order};
-  missions["repeating"] = nlohmann::json::array({{{"area", "Jungle"}, {"mission", 1}}});
+  missions["repeating"] = nlohmann::json::array({{{"area", "Jungle"}, {"mission", 3}}});
   WriteJson(content / "missions.json", missions);
   for (auto& f : fs::directory_iterator(content / "resources" / "Levels"))
-    if (f.path().filename() != "Level 0.json" && f.path().filename() != "Level 1.json") fs::remove(f.path());
+    if (f.path().filename() != "Level 0.json" && f.path().filename() != "Level 3.json") fs::remove(f.path());
   for (auto& f : fs::directory_iterator(content / "areas")) {
     nlohmann::json area = ReadJson(f.path());
     for (const char* list : {"missions", "bonusMissions"})
@@ -584,16 +583,16 @@ TEST_F(Cli, SimAllMissionsNamesTheMissionsTheBotCannotWin) {
   EXPECT_EQ(objects[0]["won"], 2);
   EXPECT_EQ(objects[0]["winRate"], 1.0);
   EXPECT_EQ(objects[0]["where"], nlohmann::json::array({"order 0 level 1", "order 1 level 1"}));
-  EXPECT_EQ(objects[1]["mission"], "Jungle:1");
+  EXPECT_EQ(objects[1]["mission"], "Jungle:3");
   EXPECT_EQ(objects[1]["won"], 0);
   ASSERT_EQ(objects[1]["results"].size(), 2u);
   EXPECT_EQ(objects[1]["results"][0]["seed"], 1);
   EXPECT_EQ(objects[1]["results"][1]["seed"], 2);
   EXPECT_EQ(objects[1]["results"][0]["reason"].get<std::string>().rfind("out of arrows", 0), 0u) << objects[1];
   EXPECT_EQ(objects[1]["results"][0]["arrows"], 2) << "one arrow, and one more with the revive";
-  EXPECT_EQ(objects[2]["summary"]["neverWon"], nlohmann::json::array({"Jungle:1"}));
+  EXPECT_EQ(objects[2]["summary"]["neverWon"], nlohmann::json::array({"Jungle:3"}));
   EXPECT_NE(errors.find("[1/2] Jungle:0 \"Tutorial\": won 2 of 2"), std::string::npos) << errors;
-  EXPECT_NE(errors.find("the bot cannot win 1 mission: Jungle:1 \"First Blood\" (out of arrows"), std::string::npos)
+  EXPECT_NE(errors.find("the bot cannot win 1 mission: Jungle:3 \"Monkey Hollow\" (out of arrows"), std::string::npos)
       << errors;
   EXPECT_EQ(errors.find("cannot win 1 mission: Jungle:0"), std::string::npos) << errors;
   EXPECT_FALSE(fs::exists(home)) << "the player's save is never touched";
