@@ -9,54 +9,67 @@ namespace frontend {
 
 namespace {
 
-// Lit meshes, one instance per renderer: the model matrix, colour, emission and outline rim come
-// per instance, so one draw covers every renderer of a mesh.
+// Lit meshes. Each renderer's row of the instance table (an integer texture, four texels of
+// words: the model matrix's top three rows, then the packed colour, emission and outline rim) is
+// found from the draw's instance and the copy of the mesh the vertex belongs to, so one draw
+// covers every renderer of a mesh. The packed words go on flat, unpacked per pixel: fewer
+// outputs a vertex make the software rasteriser's triangle setup cheaper.
 constexpr std::string_view kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 iModel0;
-layout(location = 3) in vec4 iModel1;
-layout(location = 4) in vec4 iModel2;
-layout(location = 5) in vec4 iModel3;
-layout(location = 6) in vec4 iColor;
-layout(location = 7) in vec4 iEmission;
-layout(location = 8) in vec4 iRim;
+layout(location = 2) in float aCopy;
+uniform highp usampler2D uInstances;
+uniform int uFirst;   // the batch's first row in the table
+uniform int uCount;   // renderers in the batch
+uniform int uCopies;  // renderers per instance of the draw
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColor;
-out vec3 vEmission;
-out vec4 vRim;
+flat out uvec3 vLook;  // colour, emission, rim
+uvec4 Row(int texel) { return texelFetch(uInstances, ivec2(texel & 1023, texel >> 10), 0); }
 void main() {
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-  vec4 world = model * vec4(aPosition, 1.0);
-  mat3 m = mat3(model);
+  int index = gl_InstanceID * uCopies + int(aCopy + 0.5);
+  if (index >= uCount) {
+    // A spare copy in the batch's last instance: outside the view, so it is clipped away.
+    gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+    vWorld = vec3(0.0);
+    vNormal = vec3(0.0, 1.0, 0.0);
+    vLook = uvec3(0u);
+    return;
+  }
+  int texel = (uFirst + index) * 4;
+  vec4 r0 = uintBitsToFloat(Row(texel));
+  vec4 r1 = uintBitsToFloat(Row(texel + 1));
+  vec4 r2 = uintBitsToFloat(Row(texel + 2));
+  vLook = Row(texel + 3).xyz;
+  vec4 p = vec4(aPosition, 1.0);
+  vec3 world = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
   // Rotation times inverse scale: the normal stays right under non-uniform scaling.
-  vec3 inverseScale2 = vec3(1.0 / max(dot(m[0], m[0]), 1e-8), 1.0 / max(dot(m[1], m[1]), 1e-8),
-                            1.0 / max(dot(m[2], m[2]), 1e-8));
-  vNormal = m * (aNormal * inverseScale2);
-  vWorld = world.xyz;
-  vColor = iColor;
-  vEmission = iEmission.rgb;
-  vRim = iRim;
-  gl_Position = uViewProjection * world;
+  vec3 scale2 = r0.xyz * r0.xyz + r1.xyz * r1.xyz + r2.xyz * r2.xyz;
+  vec3 n = aNormal / max(scale2, vec3(1e-8));
+  vNormal = vec3(dot(r0.xyz, n), dot(r1.xyz, n), dot(r2.xyz, n));
+  vWorld = world;
+  gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
 constexpr std::string_view kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vColor;
-in vec3 vEmission;
-in vec4 vRim;
+flat in uvec3 vLook;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
+uniform vec3 uFillDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 layout(location = 0) out vec4 fragColor;
+vec4 Unpack8(uint w) { return vec4(uvec4(w, w >> 8u, w >> 16u, w >> 24u) & uvec4(255u)) * (1.0 / 255.0); }
 void main() {
+  vec4 albedo = Unpack8(vLook.x);
+  vec3 emission = vec3(uvec3(vLook.y, vLook.y >> 10u, vLook.y >> 20u) & uvec3(1023u)) * (4.0 / 1023.0);
+  vec4 outline = Unpack8(vLook.z);
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 toEye = uCameraPosition - vWorld;
@@ -67,24 +80,30 @@ void main() {
   // Sky above, ground bounce below: the unlit side keeps its shape.
   vec3 ambient = uAmbient * mix(0.65, 1.15, 0.5 + 0.5 * n.y);
   // A weak fill from the side opposite the sun, so walls turned away from it are not black.
-  vec3 fillDirection = normalize(vec3(uLightDirection.x, -0.35, uLightDirection.z));
-  ambient += uLightColor * (0.22 * max(dot(n, fillDirection), 0.0));
+  ambient += uLightColor * (0.22 * max(dot(n, uFillDirection), 0.0));
   vec3 h = normalize(v - uLightDirection);
-  float specular = pow(max(dot(n, h), 0.0), 32.0) * 0.18 * diffuse;
-  vec3 base = vColor.rgb;
+  // The highlight's power of 32 as five squarings.
+  float s = max(dot(n, h), 0.0);
+  s *= s;
+  s *= s;
+  s *= s;
+  s *= s;
+  s *= s;
+  float specular = s * 0.18 * diffuse;
+  vec3 base = albedo.rgb;
   // Large floors get a faint two-metre checker, so distance and motion read on a plain ground.
   if (n.y > 0.9) {
     vec2 cell = floor(vWorld.xz * 0.5);
     base *= 1.0 + 0.035 * (mod(cell.x + cell.y, 2.0) * 2.0 - 1.0);
   }
-  vec3 color = base * (ambient + uLightColor * diffuse) + uLightColor * specular + vEmission;
-  // The outline: a band along the silhouette in the outline colour.
+  vec3 color = base * (ambient + uLightColor * diffuse) + uLightColor * specular + emission;
   // A soft shoulder instead of a hard clip: bright materials in full sun keep their shading.
   color = vec3(1.0) - exp(-1.6 * color);
-  float rim = smoothstep(0.45, 0.75, 1.0 - max(dot(n, v), 0.0)) * vRim.a;
-  color = mix(color, vRim.rgb, clamp(rim, 0.0, 1.0));
+  // The outline: a band along the silhouette in the outline colour.
+  float rim = smoothstep(0.45, 0.75, 1.0 - max(dot(n, v), 0.0)) * outline.a;
+  color = mix(color, outline.rgb, clamp(rim, 0.0, 1.0));
   float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
-  fragColor = vec4(mix(color, uFogColor, fog), vColor.a);
+  fragColor = vec4(mix(color, uFogColor, fog), albedo.a);
 }
 )";
 

@@ -8,6 +8,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/render/RenderSystem.h"
 
 namespace render {
 
@@ -23,7 +24,12 @@ class ParticleBurst final : public engine::Component {
 
   float age = 0;  // seconds since it went off (scaled time, so slow motion slows it too)
 
-  void OnEnable() override { age = 0; }
+  ~ParticleBurst() override { registration_.Off(this); }
+  void OnEnable() override {
+    age = 0;
+    registration_.On(this, engine());
+  }
+  void OnDisable() override { registration_.Off(this); }
   void Update() override;
 
   bool Alive() const { return age < life && count > 0; }
@@ -31,6 +37,9 @@ class ParticleBurst final : public engine::Component {
   engine::Vector3 Position(int i) const;
   // From 1 at birth to 0 at the end of its life: the particles shrink and fade with it.
   float Remaining() const;
+
+ private:
+  Registration<ParticleBurst> registration_;
 };
 
 }  // namespace render
