@@ -137,19 +137,22 @@ void main() {
 )";
 
 // The sky: one triangle over the screen, coloured by how far above the horizon each pixel looks.
+// The far plane's points are an affine function of the screen position, so the ray from the eye
+// is found at the corners and interpolated, leaving only its normalising to each pixel.
 constexpr std::string_view kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vRay;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vRay = far.xyz / far.w - uCameraPosition;
   gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn where the world left the cleared depth
 }
 )";
 
 constexpr std::string_view kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCameraPosition;
+in vec3 vRay;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyBottom;
 uniform vec3 uFogColor;
@@ -157,8 +160,7 @@ uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
-  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+  vec3 dir = normalize(vRay);
   float up = dir.y;
   vec3 color = mix(uSkyBottom, uSkyTop, smoothstep(0.0, 0.55, up));
   color = mix(uFogColor, color, smoothstep(-0.08, 0.06, up));
