@@ -100,6 +100,8 @@ SceneRenderer::SceneRenderer() {
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), reinterpret_cast<void*>(0));
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), reinterpret_cast<void*>(offsetof(ColorVertex, r)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), reinterpret_cast<void*>(offsetof(ColorVertex, u)));
   glBindVertexArray(0);
 }
 
@@ -346,16 +348,21 @@ void SceneRenderer::AddRibbon(const std::vector<Vector3>& points, const std::vec
 }
 
 void SceneRenderer::AddBurst(const render::ParticleBurst& burst, Vector3 right, Vector3 up) {
-  float left = burst.Remaining();
-  float half = 0.5f * burst.size * (0.4f + 0.6f * left);
+  float half = burst.HalfSize();
   Color c = burst.color;
-  c.a *= left;
-  Vector3 r = right * half, u = up * half;
+  c.a *= burst.Remaining();
+  float shape = float(int(burst.shape));
   for (int i = 0; i < burst.count; ++i) {
     Vector3 p = burst.Position(i);
     if (!Visible(p, half * 1.5f)) continue;
-    auto corner = [&](Vector3 q) { return ColorVertex{q.x, q.y, q.z, c.r, c.g, c.b, c.a}; };
-    ColorVertex v0 = corner(p - r - u), v1 = corner(p + r - u), v2 = corner(p + r + u), v3 = corner(p - r + u);
+    // The square's sides in the view, turned by the particle's spin.
+    float turn = burst.Spin(i), cs = std::cos(turn), sn = std::sin(turn);
+    Vector3 r = (right * cs + up * sn) * half, u = (up * cs - right * sn) * half;
+    auto corner = [&](Vector3 q, float cu, float cv) {
+      return ColorVertex{q.x, q.y, q.z, c.r, c.g, c.b, c.a, cu, cv, shape};
+    };
+    ColorVertex v0 = corner(p - r - u, -1, -1), v1 = corner(p + r - u, 1, -1), v2 = corner(p + r + u, 1, 1),
+                v3 = corner(p - r + u, -1, 1);
     ribbons_.insert(ribbons_.end(), {v0, v1, v2, v0, v2, v3});
     ++particles_;
   }

@@ -80,6 +80,9 @@ class SceneRenderer {
   struct ColorVertex {
     float x, y, z;
     float r, g, b, a;
+    // Where in its particle the corner lies (-1..1) and the particle's shape (0 for a solid
+    // triangle: lines, trails, shadows), which the shader cuts the square to.
+    float u = 0, v = 0, shape = 0;
   };
 
   GpuMesh* Upload(const std::shared_ptr<const render::Mesh>& mesh);

@@ -107,16 +107,22 @@ void main() {
 }
 )";
 
-// Unlit coloured triangles in world space: lines, trails, blob shadows.
+// Unlit coloured triangles in world space: lines, trails, blob shadows and the particles, which
+// are squares facing the eye cut to their shape here (a round dot, a star, a bubble).
 constexpr std::string_view kColorVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec3 aShape;  // where in the particle (-1..1), and its shape
 uniform mat4 uViewProjection;
 out vec4 vColor;
 out vec3 vWorld;
+out vec2 vCorner;
+flat out float vShape;
 void main() {
   vColor = aColor;
   vWorld = aPosition;
+  vCorner = aShape.xy;
+  vShape = aShape.z;
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
@@ -124,15 +130,40 @@ void main() {
 constexpr std::string_view kColorFragment = R"(
 in vec4 vColor;
 in vec3 vWorld;
+in vec2 vCorner;
+flat in float vShape;  // 0 solid, 1 round, 2 star, 3 bubble
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform float uFogAmount;
 layout(location = 0) out vec4 fragColor;
 void main() {
+  float coverage = 1.0;
+  vec3 color = vColor.rgb;
+  // Solid triangles and square particles (shape 0) are drawn as they are.
+  if (vShape > 0.5) {
+    float r = length(vCorner);
+    if (vShape < 1.5) {
+      coverage = 1.0 - smoothstep(0.55, 1.0, r);
+    } else if (vShape < 2.5) {
+      // Five points, one straight up: the edge runs out to the tips and back in between.
+      float a = atan(vCorner.y, vCorner.x) - 1.5707963;
+      float k = 0.5 + 0.5 * cos(5.0 * a);
+      float edge = 0.48 + 0.52 * k * k;
+      coverage = 1.0 - smoothstep(edge - 0.1, edge, r);
+    } else {
+      // A clear ball: a bright rim, a faint inside and a glint up on one side.
+      float ring = smoothstep(0.68, 0.86, r) * (1.0 - smoothstep(0.9, 1.0, r));
+      float inside = 0.2 * (1.0 - step(1.0, r));
+      float glint = 1.0 - smoothstep(0.05, 0.24, length(vCorner - vec2(-0.38, 0.38)));
+      coverage = max(max(ring, inside), glint);
+      color = mix(color, vec3(1.0), glint);
+    }
+    if (coverage < 0.004) discard;
+  }
   float distance = length(uCameraPosition - vWorld);
   float fog = uFogAmount * clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
-  fragColor = vec4(mix(vColor.rgb, uFogColor, fog), vColor.a);
+  fragColor = vec4(mix(color, uFogColor, fog), vColor.a * coverage);
 }
 )";
 
