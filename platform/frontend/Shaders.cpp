@@ -12,8 +12,8 @@ namespace {
 // Lit meshes. Each renderer's row of the instance table (an integer texture, four texels of
 // words: the model matrix's top three rows, then the packed colour, emission and outline rim) is
 // found from the draw's instance and the copy of the mesh the vertex belongs to, so one draw
-// covers every renderer of a mesh. The packed words go on flat, unpacked per pixel: fewer
-// outputs a vertex make the software rasteriser's triangle setup cheaper.
+// covers every renderer of a mesh. The words are unpacked here and passed on flat: the same over a
+// renderer, so they cost the rasteriser nothing per pixel.
 constexpr std::string_view kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -25,7 +25,10 @@ uniform int uCopies;  // renderers per instance of the draw
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
-flat out uvec3 vLook;  // colour, emission, rim
+flat out vec4 vAlbedo;
+flat out vec3 vEmission;
+flat out vec4 vOutline;
+vec4 Unpack8(uint w) { return vec4(uvec4(w, w >> 8u, w >> 16u, w >> 24u) & uvec4(255u)) * (1.0 / 255.0); }
 uvec4 Row(int texel) { return texelFetch(uInstances, ivec2(texel & 1023, texel >> 10), 0); }
 void main() {
   int index = gl_InstanceID * uCopies + int(aCopy + 0.5);
@@ -34,14 +37,19 @@ void main() {
     gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
     vWorld = vec3(0.0);
     vNormal = vec3(0.0, 1.0, 0.0);
-    vLook = uvec3(0u);
+    vAlbedo = vec4(0.0);
+    vEmission = vec3(0.0);
+    vOutline = vec4(0.0);
     return;
   }
   int texel = (uFirst + index) * 4;
   vec4 r0 = uintBitsToFloat(Row(texel));
   vec4 r1 = uintBitsToFloat(Row(texel + 1));
   vec4 r2 = uintBitsToFloat(Row(texel + 2));
-  vLook = Row(texel + 3).xyz;
+  uvec4 look = Row(texel + 3);
+  vAlbedo = Unpack8(look.x);
+  vEmission = vec3(uvec3(look.y, look.y >> 10u, look.y >> 20u) & uvec3(1023u)) * (4.0 / 1023.0);
+  vOutline = Unpack8(look.z);
   vec4 p = vec4(aPosition, 1.0);
   vec3 world = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
   // Rotation times inverse scale: the normal stays right under non-uniform scaling.
@@ -56,7 +64,9 @@ void main() {
 constexpr std::string_view kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-flat in uvec3 vLook;
+flat in vec4 vAlbedo;
+flat in vec3 vEmission;
+flat in vec4 vOutline;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
 uniform vec3 uFillDirection;
@@ -65,16 +75,13 @@ uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 layout(location = 0) out vec4 fragColor;
-vec4 Unpack8(uint w) { return vec4(uvec4(w, w >> 8u, w >> 16u, w >> 24u) & uvec4(255u)) * (1.0 / 255.0); }
 void main() {
-  vec4 albedo = Unpack8(vLook.x);
-  vec3 emission = vec3(uvec3(vLook.y, vLook.y >> 10u, vLook.y >> 20u) & uvec3(1023u)) * (4.0 / 1023.0);
-  vec4 outline = Unpack8(vLook.z);
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 toEye = uCameraPosition - vWorld;
-  float distance = length(toEye);
-  vec3 v = toEye / max(distance, 1e-4);
+  float inverse = inversesqrt(max(dot(toEye, toEye), 1e-8));
+  float distance = dot(toEye, toEye) * inverse;
+  vec3 v = toEye * inverse;
   // Wrapped a little past the terminator, so faces turned from the sun keep some shape.
   float diffuse = max((dot(n, -uLightDirection) + 0.25) / 1.25, 0.0);
   // Sky above, ground bounce below: the unlit side keeps its shape.
@@ -90,20 +97,20 @@ void main() {
   s *= s;
   s *= s;
   float specular = s * 0.18 * diffuse;
-  vec3 base = albedo.rgb;
+  vec3 base = vAlbedo.rgb;
   // Large floors get a faint two-metre checker, so distance and motion read on a plain ground.
   if (n.y > 0.9) {
     vec2 cell = floor(vWorld.xz * 0.5);
     base *= 1.0 + 0.035 * (mod(cell.x + cell.y, 2.0) * 2.0 - 1.0);
   }
-  vec3 color = base * (ambient + uLightColor * diffuse) + uLightColor * specular + emission;
+  vec3 color = base * (ambient + uLightColor * diffuse) + uLightColor * specular + vEmission;
   // A soft shoulder instead of a hard clip: bright materials in full sun keep their shading.
   color = vec3(1.0) - exp(-1.6 * color);
   // The outline: a band along the silhouette in the outline colour.
-  float rim = smoothstep(0.45, 0.75, 1.0 - max(dot(n, v), 0.0)) * outline.a;
-  color = mix(color, outline.rgb, clamp(rim, 0.0, 1.0));
+  float rim = smoothstep(0.45, 0.75, 1.0 - max(dot(n, v), 0.0)) * vOutline.a;
+  color = mix(color, vOutline.rgb, clamp(rim, 0.0, 1.0));
   float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
-  fragColor = vec4(mix(color, uFogColor, fog), albedo.a);
+  fragColor = vec4(mix(color, uFogColor, fog), vAlbedo.a);
 }
 )";
 
