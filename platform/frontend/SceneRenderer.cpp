@@ -56,8 +56,11 @@ Vector3 Side(Vector3 along, Vector3 toEye) {
 constexpr int kTableWidth = 1024;
 constexpr int kTexelsPerInstance = 4;
 // A small mesh is stored as copies up to about this many vertices, at most kMaxCopies of them.
+// Meshes of more vertices than kTableVertices read their rows as per-instance attributes: the
+// cost of an instance is spread over their vertices, and an attribute is fetched once an instance.
 constexpr int kCopyVertices = 2048;
 constexpr int kMaxCopies = 64;
+constexpr int kTableVertices = 64;
 
 std::uint32_t Pack8(Color c) {
   auto byte = [](float v) { return std::uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
@@ -77,6 +80,8 @@ constexpr float kMinLinePixels = 1.6f;
 
 SceneRenderer::SceneRenderer() {
   meshProgram_ = LinkProgram(MeshShader());
+  instancedProgram_ = LinkProgram(InstancedMeshShader());
+  glGenBuffers(1, &instanceVbo_);
   colorProgram_ = LinkProgram(ColorShader());
   skyProgram_ = LinkProgram(SkyShader());
   glGenVertexArrays(1, &skyVao_);
@@ -112,6 +117,8 @@ SceneRenderer::~SceneRenderer() {
   glDeleteVertexArrays(1, &colorVao_);
   glDeleteVertexArrays(1, &skyVao_);
   glDeleteProgram(meshProgram_);
+  glDeleteProgram(instancedProgram_);
+  glDeleteBuffers(1, &instanceVbo_);
   glDeleteProgram(colorProgram_);
   glDeleteProgram(skyProgram_);
 }
@@ -134,7 +141,8 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<const render
   }
   const render::Mesh& m = *mesh;
   int vertexCount = int(m.vertices.size());
-  int copies = std::clamp(kCopyVertices / std::max(1, vertexCount), 1, kMaxCopies);
+  bool table = vertexCount <= kTableVertices;
+  int copies = table ? std::clamp(kCopyVertices / std::max(1, vertexCount), 1, kMaxCopies) : 1;
   // Each vertex carries which copy it belongs to; copy k of the draw's instance i is renderer
   // i * copies + k of the batch.
   std::vector<float> data;
@@ -149,6 +157,7 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<const render
   g.source = mesh;
   g.indexCount = int(m.triangles.size());
   g.copies = copies;
+  g.table = table;
   g.shortIndices = size_t(vertexCount) * size_t(copies) <= 65535;
   g.id = nextMeshId_++;
   glGenVertexArrays(1, &g.vao);
@@ -163,6 +172,14 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<const render
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(6 * sizeof(float)));
+  if (!table) {
+    // The rows' attributes; where they start is set for each batch.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (GLuint a = 3; a <= 6; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+  }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
   size_t indexCount = m.triangles.size() * size_t(copies);
   if (g.shortIndices) {
@@ -414,9 +431,16 @@ void SceneRenderer::UploadInstances() {
     instances_.resize(fit);
     sorted_.resize(fit);
   }
+  size_t bytes = instances_.size() * sizeof(Instance);
+  if (bytes == 0) return;
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  if (bytes > instanceCapacity_) {
+    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances_.data());
   size_t texels = instances_.size() * kTexelsPerInstance;
   int rows = int((texels + kTableWidth - 1) / kTableWidth);
-  if (rows == 0) return;
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, instanceTexture_);
   if (rows > instanceRows_) {
@@ -451,9 +475,25 @@ void SceneRenderer::DrawBatches(size_t begin, size_t end, bool nearestFirst) {
               [&](const std::pair<size_t, size_t>& a, const std::pair<size_t, size_t>& b) {
                 return sorted_[a.first].depth < sorted_[b.first].depth;
               });
+  unsigned program = 0;
   for (auto [i, j] : batches_) {
     const GpuMesh& g = *sorted_[i].mesh;
     int count = int(j - i);
+    GLenum indexType = g.shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    if (!g.table) {
+      if (program != instancedProgram_) glUseProgram(program = instancedProgram_);
+      glBindVertexArray(g.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+      size_t base = i * sizeof(Instance);
+      for (GLuint k = 0; k < 3; ++k)
+        glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + k * 16));
+      glVertexAttribIPointer(6, 4, GL_UNSIGNED_INT, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, color)));
+      glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, indexType, nullptr, count);
+      ++stats_.drawCalls;
+      stats_.instances += count;
+      continue;
+    }
+    if (program != meshProgram_) glUseProgram(program = meshProgram_);
     // As few instances as the copies allow, with the renderers spread evenly over them, so the
     // last instance wastes at most one copy per instance.
     int groups = (count + g.copies - 1) / g.copies;
@@ -462,8 +502,7 @@ void SceneRenderer::DrawBatches(size_t begin, size_t end, bool nearestFirst) {
     glUniform1i(uFirst_, int(i));
     glUniform1i(uCount_, count);
     glUniform1i(uCopies_, copies);
-    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount * copies, g.shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                            nullptr, groups);
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount * copies, indexType, nullptr, groups);
     ++stats_.drawCalls;
     stats_.instances += count;
   }
@@ -565,19 +604,21 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
   Collect(engine, *camera);
   UploadInstances();
 
-  for (unsigned p : {meshProgram_, colorProgram_}) {
+  for (unsigned p : {meshProgram_, instancedProgram_, colorProgram_}) {
     glUseProgram(p);
     glUniformMatrix4fv(Uniform(p, "uViewProjection"), 1, GL_FALSE, &viewProjection.m[0][0]);
     Set3(p, "uCameraPosition", eye);
     Set3(p, "uFogColor", env->fogColor);
     glUniform2f(Uniform(p, "uFogRange"), env->fogStart, env->fogEnd);
   }
-  glUseProgram(meshProgram_);
-  Set3(meshProgram_, "uLightDirection", light);
   Vector3 fill = Vector3{light.x, -0.35f, light.z}.normalized();
-  Set3(meshProgram_, "uFillDirection", fill);
-  Set3(meshProgram_, "uLightColor", env->lightColor);
-  Set3(meshProgram_, "uAmbient", env->ambient);
+  for (unsigned p : {meshProgram_, instancedProgram_}) {
+    glUseProgram(p);
+    Set3(p, "uLightDirection", light);
+    Set3(p, "uFillDirection", fill);
+    Set3(p, "uLightColor", env->lightColor);
+    Set3(p, "uAmbient", env->ambient);
+  }
 
   size_t opaque = size_t(std::find_if(sorted_.begin(), sorted_.end(), [](const Item& i) { return i.transparent; }) - sorted_.begin());
   glEnable(GL_DEPTH_TEST);

@@ -60,6 +60,7 @@ class SceneRenderer {
     unsigned vao = 0, vbo = 0, ebo = 0;
     int indexCount = 0;     // indices of one copy
     int copies = 1;         // copies of the mesh in the buffers
+    bool table = false;     // reads the instance table (small meshes), else per-instance attributes
     bool shortIndices = false;
     std::uint32_t id = 0;   // the batches' order key
   };
@@ -102,7 +103,9 @@ class SceneRenderer {
   bool Visible(engine::Vector3 center, float radius) const;
   void DrawColorTriangles(const std::vector<ColorVertex>& vertices, float fogAmount);
 
-  unsigned meshProgram_ = 0, colorProgram_ = 0, skyProgram_ = 0;
+  unsigned meshProgram_ = 0, instancedProgram_ = 0, colorProgram_ = 0, skyProgram_ = 0;
+  unsigned instanceVbo_ = 0;
+  size_t instanceCapacity_ = 0;
   unsigned skyVao_ = 0;
   unsigned instanceTexture_ = 0;
   int instanceRows_ = 0;      // rows the table's texture has room for

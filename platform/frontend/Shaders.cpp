@@ -61,6 +61,36 @@ void main() {
 }
 )";
 
+// The same rows as per-instance attributes, one renderer an instance: for meshes of many
+// vertices, where fetching the table at every vertex would cost more than the instances do.
+constexpr std::string_view kMeshVertexInstanced = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in vec4 iRow0;
+layout(location = 4) in vec4 iRow1;
+layout(location = 5) in vec4 iRow2;
+layout(location = 6) in uvec4 iLook;  // colour, emission, outline
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+flat out vec4 vAlbedo;
+flat out vec3 vEmission;
+flat out vec4 vOutline;
+vec4 Unpack8(uint w) { return vec4(uvec4(w, w >> 8u, w >> 16u, w >> 24u) & uvec4(255u)) * (1.0 / 255.0); }
+void main() {
+  vAlbedo = Unpack8(iLook.x);
+  vEmission = vec3(uvec3(iLook.y, iLook.y >> 10u, iLook.y >> 20u) & uvec3(1023u)) * (4.0 / 1023.0);
+  vOutline = Unpack8(iLook.z);
+  vec4 p = vec4(aPosition, 1.0);
+  vec3 world = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
+  vec3 scale2 = iRow0.xyz * iRow0.xyz + iRow1.xyz * iRow1.xyz + iRow2.xyz * iRow2.xyz;
+  vec3 n = aNormal / max(scale2, vec3(1e-8));
+  vNormal = vec3(dot(iRow0.xyz, n), dot(iRow1.xyz, n), dot(iRow2.xyz, n));
+  vWorld = world;
+  gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
 constexpr std::string_view kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -258,6 +288,10 @@ const ShaderSource& MeshShader() {
   static const ShaderSource s{"mesh", kMeshVertex, kMeshFragment};
   return s;
 }
+const ShaderSource& InstancedMeshShader() {
+  static const ShaderSource s{"instanced mesh", kMeshVertexInstanced, kMeshFragment};
+  return s;
+}
 const ShaderSource& ColorShader() {
   static const ShaderSource s{"color", kColorVertex, kColorFragment};
   return s;
@@ -272,7 +306,7 @@ const ShaderSource& UiShader() {
 }
 
 const std::vector<ShaderSource>& AllShaders() {
-  static const std::vector<ShaderSource> all{MeshShader(), ColorShader(), SkyShader(), UiShader()};
+  static const std::vector<ShaderSource> all{MeshShader(), InstancedMeshShader(), ColorShader(), SkyShader(), UiShader()};
   return all;
 }
 
