@@ -58,9 +58,10 @@ engine::Prefab BonusSoundPrefab() {
             go.SetActive(false);
             go.AddComponent<audio::AudioSource>().playOnAwake = true;
             auto& stars = go.AddComponent<render::ParticleBurst>();
+            stars.shape = render::ParticleBurst::Shape::Star;
             stars.count = 16;
             stars.color = {1, 0.85f, 0.2f, 1};
-            stars.size = 0.14f;
+            stars.size = 0.24f;
             stars.speed = 2.5f;
             stars.life = 0.6f;
             stars.gravity = -2;

@@ -35,8 +35,10 @@ int DressFigure(engine::Engine& e, engine::Transform& root, const std::string& f
     go.transform().SetLocalPosition(s.position);
     go.transform().SetLocalRotation(engine::Quaternion::Euler(s.rotation));
     ++added;
-    if (s.shape == "none") continue;  // a joint: only a transform to hang parts from
+    // A joint is only a transform to hang parts from; its size may undo its bone's scale, so
+    // parts hung from it are measured in metres and turn without being sheared.
     go.transform().SetLocalScale(s.size);
+    if (s.shape == "none") continue;
     kit::Paint(go, kit::ShapeMesh(s.shape), s.color, s.glow);
   }
   return added;

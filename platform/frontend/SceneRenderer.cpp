@@ -33,13 +33,6 @@ GLint Uniform(unsigned program, const char* name) { return glGetUniformLocation(
 void Set3(unsigned program, const char* name, Vector3 v) { glUniform3f(Uniform(program, name), v.x, v.y, v.z); }
 void Set3(unsigned program, const char* name, Color c) { glUniform3f(Uniform(program, name), c.r, c.g, c.b); }
 
-void Store(float out[4], Color c) {
-  out[0] = c.r;
-  out[1] = c.g;
-  out[2] = c.b;
-  out[3] = c.a;
-}
-
 const render::Camera* PickCamera(engine::Engine& e) {
   if (render::Camera* c = render::Camera::main(e)) return c;
   auto* system = e.GetSystem<render::RenderSystem>();
@@ -59,6 +52,26 @@ Vector3 Side(Vector3 along, Vector3 toEye) {
   return s * (1.0f / m);
 }
 
+// The instance table: rows of kTableWidth texels, five texels to a renderer.
+constexpr int kTableWidth = 1024;
+constexpr int kTexelsPerInstance = 4;
+// A small mesh is stored as copies up to about this many vertices, at most kMaxCopies of them.
+// Meshes of more vertices than kTableVertices read their rows as per-instance attributes: the
+// cost of an instance is spread over their vertices, and an attribute is fetched once an instance.
+constexpr int kCopyVertices = 2048;
+constexpr int kMaxCopies = 64;
+constexpr int kTableVertices = 64;
+
+std::uint32_t Pack8(Color c) {
+  auto byte = [](float v) { return std::uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  return byte(c.r) | byte(c.g) << 8 | byte(c.b) << 16 | byte(c.a) << 24;
+}
+// A glow may be brighter than its colour: ten bits a channel over 0..4.
+std::uint32_t PackEmission(Color c) {
+  auto bits = [](float v) { return std::uint32_t(std::lround(std::clamp(v, 0.0f, 4.0f) * (1023.0f / 4.0f))); };
+  return bits(c.r) | bits(c.g) << 10 | bits(c.b) << 20;
+}
+
 constexpr float kShadowStrength = 0.5f;
 constexpr int kShadowSegments = 16;
 constexpr float kMinLinePixels = 1.6f;
@@ -67,10 +80,23 @@ constexpr float kMinLinePixels = 1.6f;
 
 SceneRenderer::SceneRenderer() {
   meshProgram_ = LinkProgram(MeshShader());
+  instancedProgram_ = LinkProgram(InstancedMeshShader());
+  glGenBuffers(1, &instanceVbo_);
   colorProgram_ = LinkProgram(ColorShader());
   skyProgram_ = LinkProgram(SkyShader());
   glGenVertexArrays(1, &skyVao_);
-  glGenBuffers(1, &instanceVbo_);
+  glGenTextures(1, &instanceTexture_);
+  glBindTexture(GL_TEXTURE_2D, instanceTexture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureRows_);
+  glUseProgram(meshProgram_);
+  glUniform1i(Uniform(meshProgram_, "uInstances"), 0);
+  uFirst_ = Uniform(meshProgram_, "uFirst");
+  uCount_ = Uniform(meshProgram_, "uCount");
+  uCopies_ = Uniform(meshProgram_, "uCopies");
+  glUseProgram(0);
   glGenVertexArrays(1, &colorVao_);
   glGenBuffers(1, &colorVbo_);
   glBindVertexArray(colorVao_);
@@ -79,45 +105,61 @@ SceneRenderer::SceneRenderer() {
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), reinterpret_cast<void*>(0));
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), reinterpret_cast<void*>(offsetof(ColorVertex, r)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), reinterpret_cast<void*>(offsetof(ColorVertex, u)));
   glBindVertexArray(0);
 }
 
 SceneRenderer::~SceneRenderer() {
-  for (auto& [key, m] : meshes_) {
-    glDeleteVertexArrays(1, &m.vao);
-    glDeleteBuffers(1, &m.vbo);
-    glDeleteBuffers(1, &m.ebo);
-  }
-  glDeleteBuffers(1, &instanceVbo_);
+  for (auto& [key, m] : meshes_) Release(m);
+  glDeleteTextures(1, &instanceTexture_);
   glDeleteBuffers(1, &colorVbo_);
   glDeleteVertexArrays(1, &colorVao_);
   glDeleteVertexArrays(1, &skyVao_);
   glDeleteProgram(meshProgram_);
+  glDeleteProgram(instancedProgram_);
+  glDeleteBuffers(1, &instanceVbo_);
   glDeleteProgram(colorProgram_);
   glDeleteProgram(skyProgram_);
+}
+
+void SceneRenderer::Release(GpuMesh& g) {
+  glDeleteVertexArrays(1, &g.vao);
+  glDeleteBuffers(1, &g.vbo);
+  glDeleteBuffers(1, &g.ebo);
 }
 
 SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<const render::Mesh>& mesh) {
   auto it = meshes_.find(mesh.get());
   if (it != meshes_.end()) {
-    // The same address may come back for a new mesh once the old one is gone.
-    if (it->second.source.lock() == mesh) return &it->second;
-    glDeleteVertexArrays(1, &it->second.vao);
-    glDeleteBuffers(1, &it->second.vbo);
-    glDeleteBuffers(1, &it->second.ebo);
+    // The same address may come back for a new mesh once the old one is gone; the cache's weak
+    // pointer keeps the old one's control block, so owning the same block means the same mesh.
+    const std::weak_ptr<const render::Mesh>& held = it->second.source;
+    if (!held.owner_before(mesh) && !mesh.owner_before(held)) return &it->second;
+    Release(it->second);
     meshes_.erase(it);
   }
   const render::Mesh& m = *mesh;
+  int vertexCount = int(m.vertices.size());
+  bool table = vertexCount <= kTableVertices;
+  int copies = table ? std::clamp(kCopyVertices / std::max(1, vertexCount), 1, kMaxCopies) : 1;
+  // Each vertex carries which copy it belongs to; copy k of the draw's instance i is renderer
+  // i * copies + k of the batch.
   std::vector<float> data;
-  data.reserve(m.vertices.size() * 6);
-  for (size_t i = 0; i < m.vertices.size(); ++i) {
-    Vector3 p = m.vertices[i];
-    Vector3 n = i < m.normals.size() ? m.normals[i] : Vector3::up();
-    data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
-  }
+  data.reserve(size_t(vertexCount) * 7 * size_t(copies));
+  for (int k = 0; k < copies; ++k)
+    for (size_t i = 0; i < m.vertices.size(); ++i) {
+      Vector3 p = m.vertices[i];
+      Vector3 n = i < m.normals.size() ? m.normals[i] : Vector3::up();
+      data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, float(k)});
+    }
   GpuMesh g;
   g.source = mesh;
   g.indexCount = int(m.triangles.size());
+  g.copies = copies;
+  g.table = table;
+  g.shortIndices = size_t(vertexCount) * size_t(copies) <= 65535;
+  g.id = nextMeshId_++;
   glGenVertexArrays(1, &g.vao);
   glGenBuffers(1, &g.vbo);
   glGenBuffers(1, &g.ebo);
@@ -125,16 +167,33 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<const render
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(0));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(0));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(6 * sizeof(float)));
+  if (!table) {
+    // The rows' attributes; where they start is set for each batch.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (GLuint a = 3; a <= 6; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+  }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-  std::vector<unsigned> indices(m.triangles.begin(), m.triangles.end());
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(unsigned)), indices.data(), GL_STATIC_DRAW);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  for (int i = 0; i < 7; ++i) {
-    glEnableVertexAttribArray(GLuint(2 + i));
-    glVertexAttribDivisor(GLuint(2 + i), 1);
+  size_t indexCount = m.triangles.size() * size_t(copies);
+  if (g.shortIndices) {
+    std::vector<std::uint16_t> indices;
+    indices.reserve(indexCount);
+    for (int k = 0; k < copies; ++k)
+      for (int t : m.triangles) indices.push_back(std::uint16_t(t + k * vertexCount));
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
+  } else {
+    std::vector<std::uint32_t> indices;
+    indices.reserve(indexCount);
+    for (int k = 0; k < copies; ++k)
+      for (int t : m.triangles) indices.push_back(std::uint32_t(t + k * vertexCount));
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
   }
   glBindVertexArray(0);
   return &meshes_.emplace(mesh.get(), std::move(g)).first->second;
@@ -208,13 +267,16 @@ bool SceneRenderer::Visible(Vector3 center, float radius) const {
 
 void SceneRenderer::Collect(engine::Engine& engine, const render::Camera& camera) {
   items_.clear();
+  collected_.clear();
   ribbons_.clear();
   shadows_.clear();
-  renderers_.clear();
-  engine.FindObjectsOfType(renderers_);
+  auto* system = engine.GetSystem<render::RenderSystem>();
+  if (!system) return;
   Vector3 eye = camera.transform().position();
-  for (render::MeshRenderer* r : renderers_) {
-    if (!r->enabled()) continue;
+  bool outlines = system->anyOutline();
+  GpuMesh* last = nullptr;
+  const render::Mesh* lastMesh = nullptr;
+  for (render::MeshRenderer* r : system->meshRenderers()) {
     auto* filter = r->gameObject().GetComponent<render::MeshFilter>();
     if (!filter || !filter->sharedMesh || filter->sharedMesh->triangles.empty()) continue;
     const render::Mesh& mesh = *filter->sharedMesh;
@@ -224,50 +286,60 @@ void SceneRenderer::Collect(engine::Engine& engine, const render::Camera& camera
     auto axis = [&](int c) { return std::sqrt(m.m[c][0] * m.m[c][0] + m.m[c][1] * m.m[c][1] + m.m[c][2] * m.m[c][2]); };
     float worldRadius = mesh.bounds.extents.magnitude() * std::max({axis(0), axis(1), axis(2)});
     if (!Visible(worldCenter, worldRadius)) continue;
-    Item item;
-    item.mesh = filter->sharedMesh.get();
-    std::memcpy(item.instance.model, m.m, sizeof item.instance.model);
+    // Neighbours in the list mostly share a mesh, so the cache is asked once per run of them.
+    if (&mesh != lastMesh) {
+      last = Upload(filter->sharedMesh);
+      lastMesh = &mesh;
+    }
+    Instance& instance = collected_.emplace_back();
+    for (int row = 0; row < 3; ++row)
+      for (int col = 0; col < 4; ++col) instance.rows[row * 4 + col] = m.m[col][row];
     Color c = r->EffectiveColor("_Color");
-    Store(item.instance.color, c);
+    instance.color = Pack8(c);
     Color emission{0, 0, 0, 0};
     const render::Material* mat = r->drawnMaterial();
     if (mat && mat->IsKeywordEnabled("_EMISSION")) emission = r->EffectiveColor("_EmissionColor");
-    Store(item.instance.emission, emission);
+    instance.emission = PackEmission(emission);
+    instance.spare = 0;
     Color rim{0, 0, 0, 0};
-    if (auto* outline = r->gameObject().GetComponentInParent<render::Outline>(); outline && outline->enabled())
-      rim = {outline->outlineColor.r, outline->outlineColor.g, outline->outlineColor.b, 0.9f};
-    Store(item.instance.rim, rim);
-    item.transparent = c.a < 0.999f;
+    if (outlines)
+      if (auto* outline = r->gameObject().GetComponentInParent<render::Outline>(); outline && outline->enabled())
+        rim = {outline->outlineColor.r, outline->outlineColor.g, outline->outlineColor.b, 0.9f};
+    instance.rim = Pack8(rim);
     Vector3 p{m.m[3][0], m.m[3][1], m.m[3][2]};
-    item.depth = (p - eye).sqrMagnitude();
-    items_.push_back(item);
-    if (r->blobShadow) AddShadow(engine, *r, *filter->sharedMesh);
-    // Keep the mesh alive in the cache by the filter's shared pointer.
-    Upload(filter->sharedMesh);
+    items_.push_back({last, c.a < 0.999f, (p - eye).sqrMagnitude()});
+    if (r->blobShadow) AddShadow(engine, *r, mesh);
   }
-  lines_.clear();
-  engine.FindObjectsOfType(lines_);
-  for (render::LineRenderer* l : lines_)
+  for (render::LineRenderer* l : system->lines())
     if (l->enabled()) AddLine(*l, eye);
-  trails_.clear();
-  engine.FindObjectsOfType(trails_);
-  for (render::TrailRenderer* t : trails_)
-    if (t->enabled()) AddTrail(*t, eye);
+  // The trails' list holds nulls only while they are being recorded, not while drawing.
+  for (render::TrailRenderer* t : system->trails())
+    if (t && t->enabled()) AddTrail(*t, eye);
   // Particles join the ribbons' batch: one blended draw for every line, trail and burst.
-  bursts_.clear();
-  engine.FindObjectsOfType(bursts_);
   particles_ = 0;
   Vector3 right = camera.transform().right(), up = camera.transform().up();
-  for (render::ParticleBurst* b : bursts_)
-    if (b->enabled() && b->Alive()) AddBurst(*b, right, up);
-  // Opaque first, grouped by mesh; then see-through from far to near.
-  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-    if (a.transparent != b.transparent) return !a.transparent;
-    if (a.transparent) return a.depth > b.depth;
-    // Near to far within a mesh: the depth test then rejects hidden pixels before shading them.
-    if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    return a.depth < b.depth;
-  });
+  for (render::ParticleBurst* b : system->bursts())
+    if (b->Alive()) AddBurst(*b, right, up);
+  // Opaque first, grouped by mesh and near to far within a mesh (the depth test then rejects
+  // hidden pixels before shading them); then see-through from far to near. The keys are
+  // sorted, not the rows: a squared distance is non-negative, so its bits order as it does.
+  order_.clear();
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const Item& it = items_[i];
+    std::uint32_t depth = 0;
+    std::memcpy(&depth, &it.depth, sizeof depth);
+    std::uint64_t key = it.transparent ? (std::uint64_t(1) << 63) | std::uint64_t(~depth)
+                                       : (std::uint64_t(it.mesh->id & 0x7fffffffU) << 32) | depth;
+    order_.push_back({key, std::uint32_t(i)});
+  }
+  // A still scene keeps its order from frame to frame; checking is cheaper than sorting.
+  if (!std::is_sorted(order_.begin(), order_.end())) std::sort(order_.begin(), order_.end());
+  sorted_.clear();
+  instances_.clear();
+  for (auto [key, i] : order_) {
+    sorted_.push_back(items_[i]);
+    instances_.push_back(collected_[i]);
+  }
 }
 
 void SceneRenderer::AddRibbon(const std::vector<Vector3>& points, const std::vector<float>& widths,
@@ -293,16 +365,21 @@ void SceneRenderer::AddRibbon(const std::vector<Vector3>& points, const std::vec
 }
 
 void SceneRenderer::AddBurst(const render::ParticleBurst& burst, Vector3 right, Vector3 up) {
-  float left = burst.Remaining();
-  float half = 0.5f * burst.size * (0.4f + 0.6f * left);
+  float half = burst.HalfSize();
   Color c = burst.color;
-  c.a *= left;
-  Vector3 r = right * half, u = up * half;
+  c.a *= burst.Remaining();
+  float shape = float(int(burst.shape));
   for (int i = 0; i < burst.count; ++i) {
     Vector3 p = burst.Position(i);
     if (!Visible(p, half * 1.5f)) continue;
-    auto corner = [&](Vector3 q) { return ColorVertex{q.x, q.y, q.z, c.r, c.g, c.b, c.a}; };
-    ColorVertex v0 = corner(p - r - u), v1 = corner(p + r - u), v2 = corner(p + r + u), v3 = corner(p - r + u);
+    // The square's sides in the view, turned by the particle's spin.
+    float turn = burst.Spin(i), cs = std::cos(turn), sn = std::sin(turn);
+    Vector3 r = (right * cs + up * sn) * half, u = (up * cs - right * sn) * half;
+    auto corner = [&](Vector3 q, float cu, float cv) {
+      return ColorVertex{q.x, q.y, q.z, c.r, c.g, c.b, c.a, cu, cv, shape};
+    };
+    ColorVertex v0 = corner(p - r - u, -1, -1), v1 = corner(p + r - u, 1, -1), v2 = corner(p + r + u, 1, 1),
+                v3 = corner(p - r + u, -1, 1);
     ribbons_.insert(ribbons_.end(), {v0, v1, v2, v0, v2, v3});
     ++particles_;
   }
@@ -346,11 +423,48 @@ void SceneRenderer::AddTrail(const render::TrailRenderer& trail, Vector3 eye) {
   AddRibbon(points_, widths_, colors_, eye);
 }
 
+void SceneRenderer::UploadInstances() {
+  // Rows that do not fit the largest texture the driver allows are left out (hundreds of
+  // thousands of renderers), rather than read past the table.
+  size_t fit = size_t(std::max(1, maxTextureRows_)) * kTableWidth / kTexelsPerInstance;
+  if (instances_.size() > fit) {
+    instances_.resize(fit);
+    sorted_.resize(fit);
+  }
+  size_t bytes = instances_.size() * sizeof(Instance);
+  if (bytes == 0) return;
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  if (bytes > instanceCapacity_) {
+    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances_.data());
+  size_t texels = instances_.size() * kTexelsPerInstance;
+  int rows = int((texels + kTableWidth - 1) / kTableWidth);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, instanceTexture_);
+  if (rows > instanceRows_) {
+    instanceRows_ = std::min(std::max(rows, instanceRows_ * 2), std::max(rows, maxTextureRows_));
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32UI, kTableWidth, instanceRows_, 0, GL_RGBA_INTEGER, GL_UNSIGNED_INT,
+                 nullptr);
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  int fullRows = int(texels / kTableWidth);
+  if (fullRows > 0)
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kTableWidth, fullRows, GL_RGBA_INTEGER, GL_UNSIGNED_INT, instances_.data());
+  if (int rest = int(texels % kTableWidth); rest > 0) {
+    const auto* words = reinterpret_cast<const std::uint32_t*>(instances_.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, fullRows, rest, 1, GL_RGBA_INTEGER, GL_UNSIGNED_INT,
+                    words + size_t(fullRows) * kTableWidth * 4);
+  }
+}
+
 void SceneRenderer::DrawBatches(size_t begin, size_t end, bool nearestFirst) {
   batches_.clear();
   for (size_t i = begin; i < end;) {
     size_t j = i + 1;
-    while (j < end && items_[j].mesh == items_[i].mesh) ++j;
+    while (j < end && sorted_[j].mesh == sorted_[i].mesh) ++j;
     batches_.push_back({i, j});
     i = j;
   }
@@ -359,25 +473,38 @@ void SceneRenderer::DrawBatches(size_t begin, size_t end, bool nearestFirst) {
   if (nearestFirst)
     std::sort(batches_.begin(), batches_.end(),
               [&](const std::pair<size_t, size_t>& a, const std::pair<size_t, size_t>& b) {
-                return items_[a.first].depth < items_[b.first].depth;
+                return sorted_[a.first].depth < sorted_[b.first].depth;
               });
+  unsigned program = 0;
   for (auto [i, j] : batches_) {
-    auto it = meshes_.find(items_[i].mesh);
-    if (it == meshes_.end()) continue;
-    GpuMesh& g = it->second;
+    const GpuMesh& g = *sorted_[i].mesh;
+    int count = int(j - i);
+    GLenum indexType = g.shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    if (!g.table) {
+      if (program != instancedProgram_) glUseProgram(program = instancedProgram_);
+      glBindVertexArray(g.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+      size_t base = i * sizeof(Instance);
+      for (GLuint k = 0; k < 3; ++k)
+        glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + k * 16));
+      glVertexAttribIPointer(6, 4, GL_UNSIGNED_INT, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, color)));
+      glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, indexType, nullptr, count);
+      ++stats_.drawCalls;
+      stats_.instances += count;
+      continue;
+    }
+    if (program != meshProgram_) glUseProgram(program = meshProgram_);
+    // As few instances as the copies allow, with the renderers spread evenly over them, so the
+    // last instance wastes at most one copy per instance.
+    int groups = (count + g.copies - 1) / g.copies;
+    int copies = (count + groups - 1) / groups;
     glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    size_t base = i * sizeof(Instance);
-    for (int k = 0; k < 4; ++k)
-      glVertexAttribPointer(GLuint(2 + k), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                            reinterpret_cast<void*>(base + size_t(k) * 4 * sizeof(float)));
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, color)));
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(base + offsetof(Instance, emission)));
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, rim)));
-    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
+    glUniform1i(uFirst_, int(i));
+    glUniform1i(uCount_, count);
+    glUniform1i(uCopies_, copies);
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount * copies, indexType, nullptr, groups);
     ++stats_.drawCalls;
-    stats_.instances += int(j - i);
+    stats_.instances += count;
   }
 }
 
@@ -427,24 +554,17 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
   if (++frames_ % 600 == 0)
     for (auto it = meshes_.begin(); it != meshes_.end();) {
       if (it->second.source.expired()) {
-        glDeleteVertexArrays(1, &it->second.vao);
-        glDeleteBuffers(1, &it->second.vbo);
-        glDeleteBuffers(1, &it->second.ebo);
+        Release(it->second);
         it = meshes_.erase(it);
       } else {
         ++it;
       }
     }
 
-  environments_.clear();
-  engine.FindObjectsOfType(environments_);
   static const render::Environment kDefaults;
   const render::Environment* env = &kDefaults;
-  for (render::Environment* e : environments_)
-    if (e->enabled()) {
-      env = e;
-      break;
-    }
+  if (auto* system = engine.GetSystem<render::RenderSystem>(); system && !system->environments().empty())
+    env = system->environments().front();
   Vector3 light = env->lightDirection.sqrMagnitude() > 0 ? env->lightDirection.normalized() : Vector3::down();
 
   const render::Camera* camera = PickCamera(engine);
@@ -486,29 +606,25 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
                std::max(1.0f, camera->rect.height * float(height));
   SetFrustum(viewProjection);
   Collect(engine, *camera);
-  instances_.clear();
-  for (const Item& it : items_) instances_.push_back(it.instance);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  size_t bytes = instances_.size() * sizeof(Instance);
-  if (bytes > instanceCapacity_) {
-    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-  }
-  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances_.data());
+  UploadInstances();
 
-  for (unsigned p : {meshProgram_, colorProgram_}) {
+  for (unsigned p : {meshProgram_, instancedProgram_, colorProgram_}) {
     glUseProgram(p);
     glUniformMatrix4fv(Uniform(p, "uViewProjection"), 1, GL_FALSE, &viewProjection.m[0][0]);
     Set3(p, "uCameraPosition", eye);
     Set3(p, "uFogColor", env->fogColor);
     glUniform2f(Uniform(p, "uFogRange"), env->fogStart, env->fogEnd);
   }
-  glUseProgram(meshProgram_);
-  Set3(meshProgram_, "uLightDirection", light);
-  Set3(meshProgram_, "uLightColor", env->lightColor);
-  Set3(meshProgram_, "uAmbient", env->ambient);
+  Vector3 fill = Vector3{light.x, -0.35f, light.z}.normalized();
+  for (unsigned p : {meshProgram_, instancedProgram_}) {
+    glUseProgram(p);
+    Set3(p, "uLightDirection", light);
+    Set3(p, "uFillDirection", fill);
+    Set3(p, "uLightColor", env->lightColor);
+    Set3(p, "uAmbient", env->ambient);
+  }
 
-  size_t opaque = size_t(std::find_if(items_.begin(), items_.end(), [](const Item& i) { return i.transparent; }) - items_.begin());
+  size_t opaque = size_t(std::find_if(sorted_.begin(), sorted_.end(), [](const Item& i) { return i.transparent; }) - sorted_.begin());
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   // Cameras look along +Z in a left-handed world, so outward faces wind clockwise on screen.
@@ -530,7 +646,7 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
   glDisable(GL_POLYGON_OFFSET_FILL);
 
   glUseProgram(meshProgram_);
-  DrawBatches(opaque, items_.size(), false);
+  DrawBatches(opaque, sorted_.size(), false);
   DrawColorTriangles(ribbons_, 1.0f);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

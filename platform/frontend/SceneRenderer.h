@@ -6,8 +6,10 @@
 // context, before the interface is painted over it.
 //
 // Draws are batched: the renderers are grouped by mesh and by whether they are see-through, and
-// each group is one instanced draw whose per-instance data carries the matrix and the material's
-// colour, emission and outline rim.
+// each group is one instanced draw. The per-renderer data (matrix, colour, emission, outline rim)
+// goes to a table in an integer texture, and a small mesh is stored as several copies, so one
+// instance of the draw covers many renderers: a software rasteriser pays its cost per instance
+// once per copy group instead of once per renderer.
 
 #include <array>
 #include <cstdint>
@@ -60,26 +62,37 @@ class SceneRenderer {
   struct GpuMesh {
     std::weak_ptr<const render::Mesh> source;
     unsigned vao = 0, vbo = 0, ebo = 0;
-    int indexCount = 0;
+    int indexCount = 0;     // indices of one copy
+    int copies = 1;         // copies of the mesh in the buffers
+    bool table = false;     // reads the instance table (small meshes), else per-instance attributes
+    bool shortIndices = false;
+    std::uint32_t id = 0;   // the batches' order key
   };
+  // One renderer's row of the instance table: four texels of four 32-bit words.
   struct Instance {
-    float model[16];
-    float color[4];
-    float emission[4];
-    float rim[4];
+    float rows[12];          // the model matrix's top three rows (the last is 0 0 0 1)
+    std::uint32_t color;     // RGBA, 8 bits each (colours are 0..1)
+    std::uint32_t emission;  // RGB, 10 bits each over 0..4
+    std::uint32_t rim;       // the outline colour and strength, 8 bits each
+    std::uint32_t spare;
   };
+  static_assert(sizeof(Instance) == 4 * 16);
   struct Item {
-    const render::Mesh* mesh;
+    GpuMesh* mesh;
     bool transparent;
-    float depth;  // distance from the camera, for the see-through order
-    Instance instance;
+    float depth;  // squared distance from the camera, for the draw order
   };
   struct ColorVertex {
     float x, y, z;
     float r, g, b, a;
+    // Where in its particle the corner lies (-1..1) and the particle's shape (0 for a solid
+    // triangle: lines, trails, shadows), which the shader cuts the square to.
+    float u = 0, v = 0, shape = 0;
   };
 
   GpuMesh* Upload(const std::shared_ptr<const render::Mesh>& mesh);
+  void Release(GpuMesh& g);
+  void UploadInstances();
   void Collect(engine::Engine& engine, const render::Camera& camera);
   void AddLine(const render::LineRenderer& line, engine::Vector3 eye);
   void AddTrail(const render::TrailRenderer& trail, engine::Vector3 eye);
@@ -94,10 +107,15 @@ class SceneRenderer {
   bool Visible(engine::Vector3 center, float radius) const;
   void DrawColorTriangles(const std::vector<ColorVertex>& vertices, float fogAmount);
 
-  unsigned meshProgram_ = 0, colorProgram_ = 0, skyProgram_ = 0;
-  unsigned skyVao_ = 0;
+  unsigned meshProgram_ = 0, instancedProgram_ = 0, colorProgram_ = 0, skyProgram_ = 0;
   unsigned instanceVbo_ = 0;
   size_t instanceCapacity_ = 0;
+  unsigned skyVao_ = 0;
+  unsigned instanceTexture_ = 0;
+  int instanceRows_ = 0;      // rows the table's texture has room for
+  int maxTextureRows_ = 0;
+  int uFirst_ = -1, uCount_ = -1, uCopies_ = -1;
+  std::uint32_t nextMeshId_ = 1;
   unsigned colorVao_ = 0, colorVbo_ = 0;
   size_t colorCapacity_ = 0;
   std::unordered_map<const render::Mesh*, GpuMesh> meshes_;
@@ -107,13 +125,11 @@ class SceneRenderer {
   int particles_ = 0;     // billboards added to ribbons_ this frame
 
   // Reused every frame, so a steady frame allocates nothing.
-  std::vector<render::MeshRenderer*> renderers_;
-  std::vector<render::LineRenderer*> lines_;
-  std::vector<render::TrailRenderer*> trails_;
-  std::vector<render::ParticleBurst*> bursts_;
-  std::vector<render::Environment*> environments_;
-  std::vector<Item> items_;
-  std::vector<Instance> instances_;
+  std::vector<Item> items_;             // in the order collected
+  std::vector<Instance> collected_;     // the items' instance rows, in the same order
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> order_;  // draw order: key, item
+  std::vector<Item> sorted_;
+  std::vector<Instance> instances_;     // the table as uploaded, in draw order
   std::vector<std::pair<size_t, size_t>> batches_;
   std::vector<ColorVertex> ribbons_, shadows_;
   std::vector<engine::Vector3> points_;

@@ -9,48 +9,97 @@ namespace frontend {
 
 namespace {
 
-// Lit meshes, one instance per renderer: the model matrix, colour, emission and outline rim come
-// per instance, so one draw covers every renderer of a mesh.
+// Lit meshes. Each renderer's row of the instance table (an integer texture, four texels of
+// words: the model matrix's top three rows, then the packed colour, emission and outline rim) is
+// found from the draw's instance and the copy of the mesh the vertex belongs to, so one draw
+// covers every renderer of a mesh. The words are unpacked here and passed on flat: the same over a
+// renderer, so they cost the rasteriser nothing per pixel.
 constexpr std::string_view kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 iModel0;
-layout(location = 3) in vec4 iModel1;
-layout(location = 4) in vec4 iModel2;
-layout(location = 5) in vec4 iModel3;
-layout(location = 6) in vec4 iColor;
-layout(location = 7) in vec4 iEmission;
-layout(location = 8) in vec4 iRim;
+layout(location = 2) in float aCopy;
+uniform highp usampler2D uInstances;
+uniform int uFirst;   // the batch's first row in the table
+uniform int uCount;   // renderers in the batch
+uniform int uCopies;  // renderers per instance of the draw
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColor;
-out vec3 vEmission;
-out vec4 vRim;
+flat out vec4 vAlbedo;
+flat out vec3 vEmission;
+flat out vec4 vOutline;
+vec4 Unpack8(uint w) { return vec4(uvec4(w, w >> 8u, w >> 16u, w >> 24u) & uvec4(255u)) * (1.0 / 255.0); }
+uvec4 Row(int texel) { return texelFetch(uInstances, ivec2(texel & 1023, texel >> 10), 0); }
 void main() {
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-  vec4 world = model * vec4(aPosition, 1.0);
-  mat3 m = mat3(model);
+  int index = gl_InstanceID * uCopies + int(aCopy + 0.5);
+  if (index >= uCount) {
+    // A spare copy in the batch's last instance: outside the view, so it is clipped away.
+    gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+    vWorld = vec3(0.0);
+    vNormal = vec3(0.0, 1.0, 0.0);
+    vAlbedo = vec4(0.0);
+    vEmission = vec3(0.0);
+    vOutline = vec4(0.0);
+    return;
+  }
+  int texel = (uFirst + index) * 4;
+  vec4 r0 = uintBitsToFloat(Row(texel));
+  vec4 r1 = uintBitsToFloat(Row(texel + 1));
+  vec4 r2 = uintBitsToFloat(Row(texel + 2));
+  uvec4 look = Row(texel + 3);
+  vAlbedo = Unpack8(look.x);
+  vEmission = vec3(uvec3(look.y, look.y >> 10u, look.y >> 20u) & uvec3(1023u)) * (4.0 / 1023.0);
+  vOutline = Unpack8(look.z);
+  vec4 p = vec4(aPosition, 1.0);
+  vec3 world = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
   // Rotation times inverse scale: the normal stays right under non-uniform scaling.
-  vec3 inverseScale2 = vec3(1.0 / max(dot(m[0], m[0]), 1e-8), 1.0 / max(dot(m[1], m[1]), 1e-8),
-                            1.0 / max(dot(m[2], m[2]), 1e-8));
-  vNormal = m * (aNormal * inverseScale2);
-  vWorld = world.xyz;
-  vColor = iColor;
-  vEmission = iEmission.rgb;
-  vRim = iRim;
-  gl_Position = uViewProjection * world;
+  vec3 scale2 = r0.xyz * r0.xyz + r1.xyz * r1.xyz + r2.xyz * r2.xyz;
+  vec3 n = aNormal / max(scale2, vec3(1e-8));
+  vNormal = vec3(dot(r0.xyz, n), dot(r1.xyz, n), dot(r2.xyz, n));
+  vWorld = world;
+  gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+// The same rows as per-instance attributes, one renderer an instance: for meshes of many
+// vertices, where fetching the table at every vertex would cost more than the instances do.
+constexpr std::string_view kMeshVertexInstanced = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in vec4 iRow0;
+layout(location = 4) in vec4 iRow1;
+layout(location = 5) in vec4 iRow2;
+layout(location = 6) in uvec4 iLook;  // colour, emission, outline
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+flat out vec4 vAlbedo;
+flat out vec3 vEmission;
+flat out vec4 vOutline;
+vec4 Unpack8(uint w) { return vec4(uvec4(w, w >> 8u, w >> 16u, w >> 24u) & uvec4(255u)) * (1.0 / 255.0); }
+void main() {
+  vAlbedo = Unpack8(iLook.x);
+  vEmission = vec3(uvec3(iLook.y, iLook.y >> 10u, iLook.y >> 20u) & uvec3(1023u)) * (4.0 / 1023.0);
+  vOutline = Unpack8(iLook.z);
+  vec4 p = vec4(aPosition, 1.0);
+  vec3 world = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
+  vec3 scale2 = iRow0.xyz * iRow0.xyz + iRow1.xyz * iRow1.xyz + iRow2.xyz * iRow2.xyz;
+  vec3 n = aNormal / max(scale2, vec3(1e-8));
+  vNormal = vec3(dot(iRow0.xyz, n), dot(iRow1.xyz, n), dot(iRow2.xyz, n));
+  vWorld = world;
+  gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
 constexpr std::string_view kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vColor;
-in vec3 vEmission;
-in vec4 vRim;
+flat in vec4 vAlbedo;
+flat in vec3 vEmission;
+flat in vec4 vOutline;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
+uniform vec3 uFillDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;
@@ -60,44 +109,57 @@ void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 toEye = uCameraPosition - vWorld;
-  float distance = length(toEye);
-  vec3 v = toEye / max(distance, 1e-4);
+  float inverse = inversesqrt(max(dot(toEye, toEye), 1e-8));
+  float distance = dot(toEye, toEye) * inverse;
+  vec3 v = toEye * inverse;
   // Wrapped a little past the terminator, so faces turned from the sun keep some shape.
   float diffuse = max((dot(n, -uLightDirection) + 0.25) / 1.25, 0.0);
   // Sky above, ground bounce below: the unlit side keeps its shape.
   vec3 ambient = uAmbient * mix(0.65, 1.15, 0.5 + 0.5 * n.y);
   // A weak fill from the side opposite the sun, so walls turned away from it are not black.
-  vec3 fillDirection = normalize(vec3(uLightDirection.x, -0.35, uLightDirection.z));
-  ambient += uLightColor * (0.22 * max(dot(n, fillDirection), 0.0));
+  ambient += uLightColor * (0.22 * max(dot(n, uFillDirection), 0.0));
   vec3 h = normalize(v - uLightDirection);
-  float specular = pow(max(dot(n, h), 0.0), 32.0) * 0.18 * diffuse;
-  vec3 base = vColor.rgb;
+  // The highlight's power of 32 as five squarings.
+  float s = max(dot(n, h), 0.0);
+  s *= s;
+  s *= s;
+  s *= s;
+  s *= s;
+  s *= s;
+  float specular = s * 0.18 * diffuse;
+  vec3 base = vAlbedo.rgb;
   // Large floors get a faint two-metre checker, so distance and motion read on a plain ground.
   if (n.y > 0.9) {
     vec2 cell = floor(vWorld.xz * 0.5);
     base *= 1.0 + 0.035 * (mod(cell.x + cell.y, 2.0) * 2.0 - 1.0);
   }
   vec3 color = base * (ambient + uLightColor * diffuse) + uLightColor * specular + vEmission;
-  // The outline: a band along the silhouette in the outline colour.
   // A soft shoulder instead of a hard clip: bright materials in full sun keep their shading.
   color = vec3(1.0) - exp(-1.6 * color);
-  float rim = smoothstep(0.45, 0.75, 1.0 - max(dot(n, v), 0.0)) * vRim.a;
-  color = mix(color, vRim.rgb, clamp(rim, 0.0, 1.0));
+  // The outline: a band along the silhouette in the outline colour.
+  float rim = smoothstep(0.45, 0.75, 1.0 - max(dot(n, v), 0.0)) * vOutline.a;
+  color = mix(color, vOutline.rgb, clamp(rim, 0.0, 1.0));
   float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
-  fragColor = vec4(mix(color, uFogColor, fog), vColor.a);
+  fragColor = vec4(mix(color, uFogColor, fog), vAlbedo.a);
 }
 )";
 
-// Unlit coloured triangles in world space: lines, trails, blob shadows.
+// Unlit coloured triangles in world space: lines, trails, blob shadows and the particles, which
+// are squares facing the eye cut to their shape here (a round dot, a star, a bubble).
 constexpr std::string_view kColorVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec3 aShape;  // where in the particle (-1..1), and its shape
 uniform mat4 uViewProjection;
 out vec4 vColor;
 out vec3 vWorld;
+out vec2 vCorner;
+flat out float vShape;
 void main() {
   vColor = aColor;
   vWorld = aPosition;
+  vCorner = aShape.xy;
+  vShape = aShape.z;
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
@@ -105,32 +167,60 @@ void main() {
 constexpr std::string_view kColorFragment = R"(
 in vec4 vColor;
 in vec3 vWorld;
+in vec2 vCorner;
+flat in float vShape;  // 0 solid, 1 round, 2 star, 3 bubble
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform float uFogAmount;
 layout(location = 0) out vec4 fragColor;
 void main() {
+  float coverage = 1.0;
+  vec3 color = vColor.rgb;
+  // Solid triangles and square particles (shape 0) are drawn as they are.
+  if (vShape > 0.5) {
+    float r = length(vCorner);
+    if (vShape < 1.5) {
+      coverage = 1.0 - smoothstep(0.55, 1.0, r);
+    } else if (vShape < 2.5) {
+      // Five points, one straight up: the edge runs out to the tips and back in between.
+      float a = atan(vCorner.y, vCorner.x) - 1.5707963;
+      float k = 0.5 + 0.5 * cos(5.0 * a);
+      float edge = 0.48 + 0.52 * k * k;
+      coverage = 1.0 - smoothstep(edge - 0.1, edge, r);
+    } else {
+      // A clear ball: a bright rim, a faint inside and a glint up on one side.
+      float ring = smoothstep(0.68, 0.86, r) * (1.0 - smoothstep(0.9, 1.0, r));
+      float inside = 0.2 * (1.0 - step(1.0, r));
+      float glint = 1.0 - smoothstep(0.05, 0.24, length(vCorner - vec2(-0.38, 0.38)));
+      coverage = max(max(ring, inside), glint);
+      color = mix(color, vec3(1.0), glint);
+    }
+    if (coverage < 0.004) discard;
+  }
   float distance = length(uCameraPosition - vWorld);
   float fog = uFogAmount * clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
-  fragColor = vec4(mix(vColor.rgb, uFogColor, fog), vColor.a);
+  fragColor = vec4(mix(color, uFogColor, fog), vColor.a * coverage);
 }
 )";
 
 // The sky: one triangle over the screen, coloured by how far above the horizon each pixel looks.
+// The far plane's points are an affine function of the screen position, so the ray from the eye
+// is found at the corners and interpolated, leaving only its normalising to each pixel.
 constexpr std::string_view kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vRay;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vRay = far.xyz / far.w - uCameraPosition;
   gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn where the world left the cleared depth
 }
 )";
 
 constexpr std::string_view kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCameraPosition;
+in vec3 vRay;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyBottom;
 uniform vec3 uFogColor;
@@ -138,8 +228,7 @@ uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
-  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+  vec3 dir = normalize(vRay);
   float up = dir.y;
   vec3 color = mix(uSkyBottom, uSkyTop, smoothstep(0.0, 0.55, up));
   color = mix(uFogColor, color, smoothstep(-0.08, 0.06, up));
@@ -199,6 +288,10 @@ const ShaderSource& MeshShader() {
   static const ShaderSource s{"mesh", kMeshVertex, kMeshFragment};
   return s;
 }
+const ShaderSource& InstancedMeshShader() {
+  static const ShaderSource s{"instanced mesh", kMeshVertexInstanced, kMeshFragment};
+  return s;
+}
 const ShaderSource& ColorShader() {
   static const ShaderSource s{"color", kColorVertex, kColorFragment};
   return s;
@@ -213,7 +306,7 @@ const ShaderSource& UiShader() {
 }
 
 const std::vector<ShaderSource>& AllShaders() {
-  static const std::vector<ShaderSource> all{MeshShader(), ColorShader(), SkyShader(), UiShader()};
+  static const std::vector<ShaderSource> all{MeshShader(), InstancedMeshShader(), ColorShader(), SkyShader(), UiShader()};
   return all;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/render/RenderSystem.h"
 
 namespace render {
 
@@ -19,6 +20,13 @@ class Environment final : public engine::Component {
   // The direction the light travels (from the sun towards the ground), in world space.
   engine::Vector3 lightDirection{-0.35f, -0.85f, 0.40f};
   engine::Color lightColor{0.85f, 0.80f, 0.72f, 1};
+
+  ~Environment() override { registration_.Off(this); }
+  void OnEnable() override { registration_.On(this, engine()); }
+  void OnDisable() override { registration_.Off(this); }
+
+ private:
+  Registration<Environment> registration_;
 };
 
 }  // namespace render

@@ -7,11 +7,16 @@
 
 #include "platform/engine/Math.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/RenderSystem.h"
 
 namespace render {
 
 class LineRenderer final : public Renderer {
  public:
+  ~LineRenderer() override { registration_.Off(this); }
+  void OnEnable() override { registration_.On(this, engine()); }
+  void OnDisable() override { registration_.Off(this); }
+
   int positionCount() const { return int(positions_.size()); }
   void SetPositionCount(int n);
   // An index outside 0..positionCount-1 is reported once and ignored.
@@ -30,6 +35,7 @@ class LineRenderer final : public Renderer {
   void ReportIndex(int index) const;
   std::vector<engine::Vector3> positions_;
   mutable bool reported_ = false;
+  Registration<LineRenderer> registration_;
 };
 
 }  // namespace render

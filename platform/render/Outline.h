@@ -4,6 +4,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/render/RenderSystem.h"
 
 namespace render {
 
@@ -13,6 +14,20 @@ class Outline final : public engine::Component {
   Mode outlineMode = Mode::OutlineAll;
   engine::Color outlineColor{1, 1, 1, 1};
   float outlineWidth = 2;  // pixels
+
+  // Counted while live, so renderers skip the search for one when there is none.
+  void OnEnable() override {
+    system_ = &RenderSystem::Install(engine());
+    system_->OutlineSwitched(true);
+  }
+  void OnDisable() override {
+    if (system_) system_->OutlineSwitched(false);
+    system_ = nullptr;
+  }
+  ~Outline() override { OnDisable(); }
+
+ private:
+  RenderSystem* system_ = nullptr;
 };
 
 }  // namespace render

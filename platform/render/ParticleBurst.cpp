@@ -44,4 +44,18 @@ engine::Vector3 ParticleBurst::Position(int i) const {
 
 float ParticleBurst::Remaining() const { return life > 0 ? std::clamp(1.0f - age / life, 0.0f, 1.0f) : 0.0f; }
 
+float ParticleBurst::HalfSize() const {
+  float left = Remaining();
+  // A bubble swells as it rises; everything else shrinks away.
+  float scale = shape == Shape::Bubble ? 1.0f + 0.6f * (1.0f - left) : 0.4f + 0.6f * left;
+  return 0.5f * size * scale;
+}
+
+float ParticleBurst::Spin(int i) const {
+  if (shape != Shape::Star) return 0;
+  std::uint32_t h = Mix(seed * 0x27D4EB2FU + std::uint32_t(i) * 0x165667B1U);
+  float way = (h & 1) ? 1.0f : -1.0f;
+  return 6.2831853f * Unit(h) + way * 4.0f * std::min(age, life);
+}
+
 }  // namespace render

@@ -8,11 +8,17 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/render/RenderSystem.h"
 
 namespace render {
 
 class ParticleBurst final : public engine::Component {
  public:
+  // What one particle looks like: a flat square (dust, chips), a soft round dot (sparks,
+  // embers), a five-pointed star that spins, or a bubble (a clear ring with a glint) that grows
+  // as it rises instead of shrinking.
+  enum class Shape { Square, Round, Star, Bubble };
+  Shape shape = Shape::Square;
   int count = 12;
   engine::Color color{1, 1, 1, 1};
   float size = 0.12f;    // the side of one particle at birth, in metres
@@ -23,7 +29,12 @@ class ParticleBurst final : public engine::Component {
 
   float age = 0;  // seconds since it went off (scaled time, so slow motion slows it too)
 
-  void OnEnable() override { age = 0; }
+  ~ParticleBurst() override { registration_.Off(this); }
+  void OnEnable() override {
+    age = 0;
+    registration_.On(this, engine());
+  }
+  void OnDisable() override { registration_.Off(this); }
   void Update() override;
 
   bool Alive() const { return age < life && count > 0; }
@@ -31,6 +42,13 @@ class ParticleBurst final : public engine::Component {
   engine::Vector3 Position(int i) const;
   // From 1 at birth to 0 at the end of its life: the particles shrink and fade with it.
   float Remaining() const;
+  // Half the side of one particle now, in metres.
+  float HalfSize() const;
+  // The turn of particle `i` in the view, in radians (stars spin, each its own way).
+  float Spin(int i) const;
+
+ private:
+  Registration<ParticleBurst> registration_;
 };
 
 }  // namespace render

@@ -3,9 +3,23 @@
 #include <algorithm>
 
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/TrailRenderer.h"
 
 namespace render {
+
+namespace {
+
+template <class T>
+void AddOnce(std::vector<T*>& list, T* item) {
+  if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+template <class T>
+void Erase(std::vector<T*>& list, T* item) {
+  list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+}  // namespace
 
 RenderSystem& RenderSystem::Install(engine::Engine& e) {
   if (auto* s = e.GetSystem<RenderSystem>()) return *s;
@@ -24,13 +38,9 @@ void RenderSystem::OnAfterLateUpdate() {
   }
 }
 
-void RenderSystem::Add(Camera* c) {
-  if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
-}
-void RenderSystem::Remove(Camera* c) { cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), c), cameras_.end()); }
-void RenderSystem::Add(TrailRenderer* t) {
-  if (std::find(trails_.begin(), trails_.end(), t) == trails_.end()) trails_.push_back(t);
-}
+void RenderSystem::Add(Camera* c) { AddOnce(cameras_, c); }
+void RenderSystem::Remove(Camera* c) { Erase(cameras_, c); }
+void RenderSystem::Add(TrailRenderer* t) { AddOnce(trails_, t); }
 void RenderSystem::Remove(TrailRenderer* t) {
   auto it = std::find(trails_.begin(), trails_.end(), t);
   if (it == trails_.end()) return;
@@ -41,5 +51,26 @@ void RenderSystem::Remove(TrailRenderer* t) {
     trails_.erase(it);
   }
 }
+
+void RenderSystem::Add(MeshRenderer* r) {
+  if (r->slot_ >= 0) return;
+  r->slot_ = int(meshRenderers_.size());
+  meshRenderers_.push_back(r);
+}
+void RenderSystem::Remove(MeshRenderer* r) {
+  int slot = r->slot_;
+  if (slot < 0 || size_t(slot) >= meshRenderers_.size() || meshRenderers_[size_t(slot)] != r) return;
+  MeshRenderer* last = meshRenderers_.back();
+  meshRenderers_[size_t(slot)] = last;
+  last->slot_ = slot;
+  meshRenderers_.pop_back();
+  r->slot_ = -1;
+}
+void RenderSystem::Add(LineRenderer* l) { AddOnce(lines_, l); }
+void RenderSystem::Remove(LineRenderer* l) { Erase(lines_, l); }
+void RenderSystem::Add(ParticleBurst* b) { AddOnce(bursts_, b); }
+void RenderSystem::Remove(ParticleBurst* b) { Erase(bursts_, b); }
+void RenderSystem::Add(Environment* e) { AddOnce(environments_, e); }
+void RenderSystem::Remove(Environment* e) { Erase(environments_, e); }
 
 }  // namespace render

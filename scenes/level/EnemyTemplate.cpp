@@ -119,6 +119,7 @@ EnemyAi& DressEnemy(engine::Engine& e, GameObject& root, const content::EnemyTun
   flashOff.DelayToCheck = 0.1f;
   // Sparks out of the muzzle for as long as the flash shows.
   auto& sparks = flash.AddComponent<render::ParticleBurst>();
+  sparks.shape = render::ParticleBurst::Shape::Round;
   sparks.count = 10;
   sparks.color = {1, 0.9f, 0.4f, 1};
   sparks.size = 0.06f;

@@ -83,6 +83,7 @@ ExplosiveScript& BuildExplosive(engine::Engine& e, Transform* parent, Vector3 po
   fxOff.DelayToCheck = 1.5f;
   // Embers thrown out across the blast, falling back as the fireball fades.
   auto& embers = fx.AddComponent<render::ParticleBurst>();
+  embers.shape = render::ParticleBurst::Shape::Round;
   embers.count = 40;
   embers.color = {1, 0.55f, 0.1f, 1};
   embers.size = 0.25f;

@@ -84,6 +84,43 @@ TEST_F(LevelFrames, WhileAimingTheArcherStandsInTheLowerMiddleAndTheAimLineShows
   EXPECT_GT(DifferingPixels(aiming, noLine, 0, 0, kW, kH, 12), 30) << "the aim line is visible";
 }
 
+// The archer's string arm hangs by his side as he walks to his point; aiming, it is raised with
+// the hand on the drawn string, and it shows on screen beside his body (the camera's side).
+TEST_F(LevelFrames, WhileAimingTheStringArmIsRaisedToTheArrowAndShowsBesideTheBody) {
+  engine::GameObject* characters = f->h.engine().Find("Characters");
+  ASSERT_NE(characters, nullptr);
+  auto archer = [&]() -> engine::Transform* {
+    for (engine::Transform* c : characters->transform().children())
+      if (c->gameObject().activeSelf()) return c;
+    return nullptr;
+  };
+  f->h.RunFrames(5);
+  ASSERT_NE(archer(), nullptr);
+  engine::Transform* hand = archer()->FindDeep("DrawHand");
+  engine::Transform* shoulder = archer()->FindDeep("DrawShoulder");
+  engine::Transform* elbow = archer()->FindDeep("DrawElbow");
+  engine::Transform* nock = archer()->FindDeep("ArrowPointInHand");
+  ASSERT_TRUE(hand && shoulder && elbow && nock) << "the archer's figure has its string arm";
+  EXPECT_LT(hand->position().y, shoulder->position().y - 0.4f) << "walking, the hand hangs by his side";
+
+  ASSERT_TRUE(AimAtAnEnemy());
+  EXPECT_LT(engine::Vector3::Distance(hand->position(), nock->position()), 0.12f) << "the hand holds the drawn string";
+  EXPECT_GT(elbow->position().y, shoulder->position().y - 0.2f) << "the elbow is raised";
+
+  FrameImage aiming = Frame("level1-string-arm.png");
+  shoulder->gameObject().SetActive(false);
+  FrameImage noArm = Frame();
+  shoulder->gameObject().SetActive(true);
+  render::Camera* camera = render::Camera::main(f->h.engine());
+  ASSERT_NE(camera, nullptr);
+  engine::Engine& e = f->h.engine();
+  float bodyX = camera->WorldToScreenPoint(archer()->FindDeep("Spine")->position()).x * float(kW) / float(e.screen().width);
+  int arm = DifferingPixels(aiming, noArm, 0, 0, kW, kH);
+  int besideBody = DifferingPixels(aiming, noArm, int(bodyX) + kW / 40, 0, kW, kH);
+  EXPECT_GT(arm, kW * kH / 800) << "the arm is seen";
+  EXPECT_GT(besideBody, arm / 2) << "most of it to the camera's side of the body, not hidden behind it";
+}
+
 TEST_F(LevelFrames, AHitChangesThePixelsWhereTheEnemyStood) {
   ASSERT_TRUE(AimAtAnEnemy());
   EnemyHitBox* box = f->bot->target();

@@ -10,6 +10,8 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/engine/GameObject.h"
 #include "platform/frontend/GameWindow.h"
@@ -334,6 +336,73 @@ TEST_F(Renderer, AParticleBurstIsDrawnFacingTheCameraAndGoesWhenItsLifeEnds) {
   Frame();
   EXPECT_EQ(window->renderer().stats().particles, 30);
 }
+
+// A point of a particle: where in its square (-1..1 across, -1..1 up) and what is seen there.
+struct Spot {
+  float u, v;
+  enum Seen { Colour, Background, White } seen;
+};
+struct ShapeCase {
+  const char* name;
+  render::ParticleBurst::Shape shape;
+  std::vector<Spot> spots;
+};
+
+class ParticleShapes : public Renderer, public ::testing::WithParamInterface<ShapeCase> {};
+
+// One big red particle straight ahead on the sky: each shape covers its square differently.
+TEST_P(ParticleShapes, AParticleIsCutToItsShape) {
+  const ShapeCase& c = GetParam();
+  render::Camera& cam = MakeCamera({0, 1, 0}, {0, 0, 0});
+  engine::GameObject& go = h.engine().CreateGameObject("Burst");
+  Vector3 at{0, 1, 6};
+  go.transform().SetPosition(at);
+  auto& burst = go.AddComponent<render::ParticleBurst>();
+  burst.shape = c.shape;
+  burst.count = 1;
+  burst.color = {1, 0, 0, 1};
+  burst.size = 2;
+  burst.speed = 0;
+  burst.life = 100;
+  burst.gravity = 0;
+  FrameImage f = Frame((std::string("particle-") + c.name + ".png").c_str());
+  ASSERT_EQ(window->renderer().stats().particles, 1);
+  // The square's own axes on screen, turned by the particle's spin (stars turn).
+  float half = burst.HalfSize(), turn = burst.Spin(0);
+  Vector3 right = cam.transform().right(), up = cam.transform().up();
+  Vector3 across = (right * std::cos(turn) + up * std::sin(turn)) * half;
+  Vector3 upward = (up * std::cos(turn) - right * std::sin(turn)) * half;
+  for (const Spot& s : c.spots) {
+    Rgb p = f.AtScreen(cam.WorldToScreenPoint(at + across * s.u + upward * s.v));
+    std::string where = std::string(c.name) + " at (" + std::to_string(s.u) + ", " + std::to_string(s.v) + ")";
+    bool red = p.r > p.b + 80 && p.r > p.g + 80;
+    if (s.seen == Spot::Colour) {
+      EXPECT_TRUE(red) << where << " shows the particle's colour";
+    } else if (s.seen == Spot::Background) {
+      EXPECT_FALSE(red) << where << " shows the sky through it";
+    } else {
+      EXPECT_TRUE(p.r > 200 && p.g > 200 && p.b > 200) << where << " is the bubble's white glint";
+    }
+  }
+}
+
+// Points of a star lie at 90 + 72k degrees; halfway between two of them is the notch.
+constexpr float kNotchU = -0.8f * 0.5878f, kNotchV = 0.8f * 0.8090f;  // 126 degrees, radius 0.8
+
+INSTANTIATE_TEST_SUITE_P(
+    Renderer, ParticleShapes,
+    ::testing::Values(
+        ShapeCase{"Square", render::ParticleBurst::Shape::Square, {{0, 0, Spot::Colour}, {0.85f, 0.85f, Spot::Colour}}},
+        ShapeCase{"Round", render::ParticleBurst::Shape::Round, {{0, 0, Spot::Colour}, {0.85f, 0.85f, Spot::Background}}},
+        ShapeCase{"Star",
+                  render::ParticleBurst::Shape::Star,
+                  {{0, 0, Spot::Colour}, {0, 0.8f, Spot::Colour}, {kNotchU, kNotchV, Spot::Background},
+                   {0.85f, 0.85f, Spot::Background}}},
+        ShapeCase{"Bubble",
+                  render::ParticleBurst::Shape::Bubble,
+                  {{0.1f, -0.1f, Spot::Background}, {0, -0.87f, Spot::Colour}, {-0.38f, 0.38f, Spot::White},
+                   {0.9f, 0.9f, Spot::Background}}}),
+    [](const ::testing::TestParamInfo<ShapeCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace frontend_tests

@@ -87,6 +87,7 @@ TEST(Figures, AJointOfTheFigureHasNoMeshAndCarriesThePartsHungFromIt) {
   Rig rig;
   content::FigurePart joint = Part("LeftLegPivot", "Hips", {-0.12f, 0, 0});
   joint.shape.shape = "none";
+  joint.shape.size = {1, 1, 1};
   int added = scenes::DressFigure(rig.h.engine(), *rig.root, "Archer", {joint, Part("LeftLeg", "LeftLegPivot", {0, -0.45f, 0})});
   EXPECT_EQ(added, 2);
   Transform* pivot = rig.root->FindDeep("LeftLegPivot");
@@ -100,6 +101,33 @@ TEST(Figures, AJointOfTheFigureHasNoMeshAndCarriesThePartsHungFromIt) {
   pivot->SetLocalRotation(Quaternion::Euler(30, 0, 0));
   EXPECT_GT(std::abs(leg->position().z - standing.z), 0.1f);
   EXPECT_TRUE(Near(pivot->position(), rig.hips->TransformPoint({-0.12f, 0, 0})));
+}
+
+// The enemy's torso is a scaled box; a joint sized to undo that scale lets its arms be given in
+// metres and bend at an angle without being sheared.
+TEST(Figures, AJointsSizeUndoesItsBonesScaleForThePartsHungFromIt) {
+  Rig rig;
+  rig.spine->SetLocalScale({0.6f, 0.8f, 0.35f});
+  content::FigurePart frame = Part("ArmsFrame", "Spine", {});
+  frame.shape.shape = "none";
+  frame.shape.size = {1 / 0.6f, 1 / 0.8f, 1 / 0.35f};
+  content::FigurePart shoulder = Part("Shoulder", "ArmsFrame", {0.3f, 0.2f, 0});
+  shoulder.shape.shape = "none";
+  shoulder.shape.size = {1, 1, 1};
+  shoulder.shape.rotation = {-60, 30, 0};
+  content::FigurePart arm = Part("UpperArm", "Shoulder", {0, -0.15f, 0});
+  ASSERT_EQ(scenes::DressFigure(rig.h.engine(), *rig.root, "Enemy", {frame, shoulder, arm}), 3);
+  Transform* upper = rig.root->FindDeep("UpperArm");
+  ASSERT_NE(upper, nullptr);
+  // The shoulder sits 0.3 m out from the spine in metres, not in the torso's units.
+  EXPECT_NEAR(rig.root->FindDeep("Shoulder")->position().x - rig.spine->position().x, 0.3f, 1e-4f);
+  // Turned, the arm's own axes stay at right angles and keep their lengths: no shear.
+  engine::Matrix4x4 m = upper->localToWorldMatrix();
+  Vector3 ax{m.m[0][0], m.m[0][1], m.m[0][2]}, ay{m.m[1][0], m.m[1][1], m.m[1][2]}, az{m.m[2][0], m.m[2][1], m.m[2][2]};
+  EXPECT_NEAR(Vector3::Dot(ax, ay), 0, 1e-4f);
+  EXPECT_NEAR(Vector3::Dot(ay, az), 0, 1e-4f);
+  EXPECT_NEAR(ax.magnitude(), 0.1f, 1e-4f);
+  EXPECT_NEAR(ay.magnitude(), 0.3f, 1e-4f);
 }
 
 TEST(Figures, APartWithoutItsBoneIsLeftOutNamingTheFigureAndTheBone) {
