@@ -19,6 +19,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -193,7 +194,10 @@ class RoutineScheduler {
   void Compact();
 
   const Time& time_;
-  std::vector<std::unique_ptr<Entry>> entries_;
+  std::vector<std::unique_ptr<Entry>> entries_;  // in the order started, so by id
+  // The unfinished routines of each owner, in the order started: stopping a component's
+  // routines costs what it has, not what everyone has.
+  std::unordered_map<const Component*, std::vector<Entry*>> byOwner_;
   uint64_t nextId_ = 1;
   int depth_ = 0;  // > 0 while ResumeDue or a synchronous start is running
   bool needsCompact_ = false;
