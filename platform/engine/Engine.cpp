@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <string>
 
 namespace engine {
@@ -174,7 +175,7 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunInvokes() {
-  if (invokes_.empty()) return;
+  if (invokes_.empty() || time_.time + 1e-9 < earliestInvokeDue_) return;
   size_t n = invokes_.size();
   bool dirty = false;
   for (size_t i = 0; i < n; ++i) {
@@ -199,11 +200,16 @@ void Engine::RunInvokes() {
     }
     Guard("Invoke", [&] { (c->*method)(); });  // may append to invokes_
   }
-  if (!dirty) return;
+  earliestInvokeDue_ = std::numeric_limits<double>::infinity();
+  if (!dirty) {
+    for (const Invocation& v : invokes_) earliestInvokeDue_ = std::min(earliestInvokeDue_, v.due);
+    return;
+  }
   size_t w = 0;
   for (size_t r = 0; r < invokes_.size(); ++r) {
     Invocation& v = invokes_[r];
     if (!v.cancelled) {
+      earliestInvokeDue_ = std::min(earliestInvokeDue_, v.due);
       if (w != r) invokes_[w] = v;
       ++w;
       continue;
@@ -659,8 +665,9 @@ void Component::StopAllCoroutines() { engine().routines().StopAll(this); }
 void Component::InvokeImpl(void (Component::*m)(), float delay, float repeat) {
   Engine& e = engine();
   const uint64_t seq = e.nextInvokeSeq_++;
-  e.invokes_.push_back(Engine::Invocation{seq, Ref<Component>(this), this, m, e.time_.time + std::max(0.0f, delay),
-                                          repeat, e.time_.frameCount, false});
+  const double due = e.time_.time + std::max(0.0f, delay);
+  e.invokes_.push_back(Engine::Invocation{seq, Ref<Component>(this), this, m, due, repeat, e.time_.frameCount, false});
+  e.earliestInvokeDue_ = std::min(e.earliestInvokeDue_, due);
   e.invokesByOwner_[this].push_back(seq);
 }
 

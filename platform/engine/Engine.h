@@ -308,6 +308,7 @@ class Engine {
   std::vector<Ref<Component>> startQueue_, startRunning_;
   std::vector<Invocation> invokes_;
   uint64_t nextInvokeSeq_ = 1;
+  double earliestInvokeDue_ = 0;  // no pending call is due before this time: a frame skips the list
   // The pending delayed calls of each component (by seq), so that cancelling, asking and
   // destroying cost what the component has pending, not what all have.
   std::unordered_map<const Component*, std::vector<uint64_t>> invokesByOwner_;

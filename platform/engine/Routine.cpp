@@ -117,6 +117,10 @@ void RoutineScheduler::Resume(Entry& e) {
     if (p.kind == WaitKind::Scaled) p.target = time_.time + p.seconds;
     if (p.kind == WaitKind::Realtime) p.target = time_.unscaledTime + p.seconds;
   }
+  e.kind = p.kind;
+  e.suspendFrame = p.suspendFrame;
+  e.target = p.target;
+  e.predicate = p.predicate;
 }
 
 bool RoutineScheduler::Finish(Entry& e) {
@@ -171,16 +175,15 @@ void RoutineScheduler::ResumeDue() {
   for (size_t i = 0; i < n; ++i) {
     Entry* e = entries_[i].get();
     if (!e->root || e->cancelled) continue;
-    auto& p = Leaf(e->root).promise();
-    if (p.suspendFrame >= time_.frameCount) continue;
+    if (e->suspendFrame >= time_.frameCount) continue;
     bool due = false;
-    switch (p.kind) {
+    switch (e->kind) {
       case WaitKind::None:
       case WaitKind::NextFrame: due = true; break;
-      case WaitKind::Scaled: due = time_.time + eps >= p.target; break;
-      case WaitKind::Realtime: due = time_.unscaledTime + eps >= p.target; break;
-      case WaitKind::Until: due = (*p.predicate)(); break;
-      case WaitKind::While: due = !(*p.predicate)(); break;
+      case WaitKind::Scaled: due = time_.time + eps >= e->target; break;
+      case WaitKind::Realtime: due = time_.unscaledTime + eps >= e->target; break;
+      case WaitKind::Until: due = (*e->predicate)(); break;
+      case WaitKind::While: due = !(*e->predicate)(); break;
       case WaitKind::Child: due = false; break;
     }
     if (!due) continue;

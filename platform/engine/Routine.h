@@ -188,6 +188,12 @@ class RoutineScheduler {
     Routine::Handle root;
     bool running = false;
     bool cancelled = false;
+    // The wait of the innermost routine, copied out after each resume so that the frame's test
+    // of every waiting routine reads this entry and not the coroutine frames.
+    WaitKind kind = WaitKind::None;
+    int64_t suspendFrame = 0;
+    double target = 0;
+    const std::function<bool()>* predicate = nullptr;
   };
   void Resume(Entry& e);
   bool Finish(Entry& e);  // destroys a finished or cancelled routine; true when it is gone

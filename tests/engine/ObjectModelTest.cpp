@@ -454,6 +454,44 @@ TEST(Engine, DestroyingAnObjectStopsOnlyItsOwnRoutinesAndDelayedCalls) {
   EXPECT_EQ(e.errorCount(), 0) << e.lastError();
 }
 
+class Caller : public Component {
+ public:
+  std::vector<std::string>* journal = nullptr;
+  void Long() { Note("Long"); }
+  void Short() { Note("Short"); }
+  void Again() { Note("Again"); }
+  void Chain() {
+    Note("Chain");
+    Invoke(&Caller::Again, 0);  // made during the pass: waits for the next frame
+  }
+
+ private:
+  void Note(const char* what) { journal->push_back(gameObject().name + "." + what + "@" + std::to_string(time().frameCount)); }
+};
+
+TEST(Engine, DelayedCallsRunWhenDueAndInTheOrderMade) {
+  std::vector<std::string> journal;
+  Harness h(0.125);  // eight frames a second, exact in binary
+  Engine& e = h.engine();
+  auto& a = e.CreateGameObject("A").AddComponent<Caller>();
+  auto& b = e.CreateGameObject("B").AddComponent<Caller>();
+  a.journal = b.journal = &journal;
+  a.Invoke(&Caller::Long, 10.0f);
+  h.RunFrames(2);
+  b.Invoke(&Caller::Short, 0.25f);  // made later, due long before the first
+  a.InvokeRepeating(&Caller::Chain, 0.25f, 0.5f);
+  b.Invoke(&Caller::Long, 0.25f);
+  h.RunFrames(4);
+  EXPECT_EQ(Join(journal), "B.Short@4 A.Chain@4 B.Long@4 A.Again@5");
+  journal.clear();
+  a.CancelInvoke(&Caller::Chain);
+  b.Invoke(&Caller::Short, 0.0625f);
+  h.RunFrames(1);
+  EXPECT_EQ(Join(journal), "B.Short@7");
+  EXPECT_TRUE(a.IsInvoking(&Caller::Long));
+  EXPECT_EQ(e.errorCount(), 0) << e.lastError();
+}
+
 TEST(Engine, ManyPendingCallsAndRoutinesGoWithTheirObjects) {
   Harness h;
   Engine& e = h.engine();
