@@ -84,11 +84,11 @@ void Engine::ReportError(std::string_view where, std::string_view what) {
 // leaves a null and is skipped from then on.
 template <void (Component::*Callback)()>
 void Engine::RunPass(int list, const char* where) {
-  std::vector<Component*>& items = callbackLists_[list];
+  std::vector<CallbackSlot>& items = callbackLists_[list];
   ++iterating_;
   for (size_t i = 0; i < items.size(); ++i) {
-    Component* c = items[i];
-    if (c && c->started_ && c->live_) Guard(where, [&] { (c->*Callback)(); });
+    Component* c = items[i].component;
+    if (c && items[i].started) Guard(where, [&] { (c->*Callback)(); });
   }
   --iterating_;
 }
@@ -168,6 +168,8 @@ void Engine::RunStarts() {
     c->startQueued_ = false;
     if (c->live_ && !c->started_) {
       c->started_ = true;
+      for (int list = 0; list < 3; ++list)
+        if (c->listIndex_[list] >= 0) callbackLists_[list][size_t(c->listIndex_[list])].started = true;
       Guard("Start", [&] { c->Start(); });
     }
   }
@@ -235,12 +237,12 @@ void Engine::Compact() {
   if (iterating_ == 0)
     for (int list = 0; list < 3; ++list) {
       if (listFirstHole_[list] == kNoHole) continue;
-      std::vector<Component*>& items = callbackLists_[list];
+      std::vector<CallbackSlot>& items = callbackLists_[list];
       size_t w = listFirstHole_[list];
       for (size_t r = w; r < items.size(); ++r) {
-        if (!items[r]) continue;
+        if (!items[r].component) continue;
         items[w] = items[r];
-        items[w]->listIndex_[list] = int(w);
+        items[w].component->listIndex_[list] = int(w);
         ++w;
       }
       items.resize(w);
@@ -368,7 +370,7 @@ void Engine::MakeLive(Component& c) {
   for (int list = 0; list < 3; ++list)
     if ((callbacks & (1 << list)) && c.listIndex_[list] < 0) {
       c.listIndex_[list] = int(callbackLists_[list].size());
-      callbackLists_[list].push_back(&c);
+      callbackLists_[list].push_back(CallbackSlot{&c, c.started_});
     }
   if (!c.started_ && !c.startQueued_) {
     c.startQueued_ = true;
@@ -467,7 +469,7 @@ void Engine::ForgetComponent(Component& c) {
 void Engine::LeaveCallbackLists(Component& c) {
   for (int list = 0; list < 3; ++list)
     if (int& at = c.listIndex_[list]; at >= 0) {
-      callbackLists_[list][size_t(at)] = nullptr;
+      callbackLists_[list][size_t(at)] = CallbackSlot{nullptr, false};
       listFirstHole_[list] = std::min(listFirstHole_[list], size_t(at));
       at = -1;
     }

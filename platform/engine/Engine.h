@@ -302,7 +302,13 @@ class Engine {
   // The live components whose class overrides FixedUpdate, Update and LateUpdate (indexed as
   // Component::listIndex_), in the order they became live. A component that stops leaves a null
   // behind, closed up when no pass is running.
-  std::vector<Component*> callbackLists_[3];
+  // Each slot says whether its component has started, so a pass reads the list and calls, and
+  // touches no component that it does not call. A slot is live exactly while it is not null.
+  struct CallbackSlot {
+    Component* component;
+    bool started;
+  };
+  std::vector<CallbackSlot> callbackLists_[3];
   size_t listFirstHole_[3] = {kNoHole, kNoHole, kNoHole};
   int iterating_ = 0;
   std::vector<Ref<Component>> startQueue_, startRunning_;
