@@ -11,7 +11,9 @@
 //   OnDestroy    once, when destroyed, if it was ever awake
 // plus the application notifications and the physics contacts.
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/Object.h"
@@ -25,6 +27,64 @@ class Engine;
 class Collider;
 struct Collision;
 struct Time;
+class Component;
+
+// The per-frame callbacks the frame loop visits a component for. A component sits in the
+// loop's list of a callback only if its class overrides it, so idle components and the
+// transforms cost a frame nothing.
+enum FrameCallbacks : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllFrameCallbacks = 7 };
+
+namespace detail {
+// A small number for every class that a component lookup names or that a component is made
+// of, so that GetComponent compares numbers instead of casting.
+uint32_t NextClassIndex();
+template <class T>
+uint32_t ClassIndex() {
+  static const uint32_t index = NextClassIndex();
+  return index;
+}
+
+// What the engine knows of one component class: its number, the frame callbacks it overrides,
+// and, learned at the first lookup that asks, which other classes it derives from. Fixed-size
+// bit sets, so a lookup never allocates (classes beyond the limit are answered by a cast).
+struct ComponentClass {
+  static constexpr uint32_t kMaxKnown = 1024;
+  uint32_t index = 0;
+  uint8_t callbacks = kAllFrameCallbacks;
+  uint64_t asked[kMaxKnown / 64] = {};
+  uint64_t derives[kMaxKnown / 64] = {};
+};
+
+// The mask of a class: a callback counts as overridden when `&T::X` no longer names the base's
+// member. A member that cannot be named from here (private, or overloaded) counts as
+// overridden, which only costs a visit.
+template <class T>
+constexpr uint8_t FrameCallbacksOf() {
+  uint8_t m = 0;
+  if constexpr (requires { &T::FixedUpdate; }) {
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kFixedUpdate;
+  } else {
+    m |= kFixedUpdate;
+  }
+  if constexpr (requires { &T::Update; }) {
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kUpdate;
+  } else {
+    m |= kUpdate;
+  }
+  if constexpr (requires { &T::LateUpdate; }) {
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kLateUpdate;
+  } else {
+    m |= kLateUpdate;
+  }
+  return m;
+}
+
+template <class T>
+ComponentClass& ClassOf() {
+  static ComponentClass c{ClassIndex<T>(), FrameCallbacksOf<T>()};
+  return c;
+}
+}  // namespace detail
 
 class Component : public Object {
  public:
@@ -52,7 +112,7 @@ class Component : public Object {
   bool isActiveAndEnabled() const;
 
   GameObject& gameObject() const { return *gameObject_; }
-  Transform& transform() const;
+  Transform& transform() const { return *transform_; }
   Engine& engine() const;
   Time& time() const;
   const std::string& name() const;
@@ -95,14 +155,51 @@ class Component : public Object {
   void CancelInvokeImpl(void (Component::*m)(), bool all);
   bool IsInvokingImpl(void (Component::*m)()) const;
 
+  // The component as a T, or null: by the class number where the class is known.
+  template <class T>
+  static T* As(Component* c);
+  // Whether this component's class derives from the class numbered `index`; `test` casts,
+  // once per pair of classes.
+  bool Derives(uint32_t index, bool (*test)(Component*));
+
   GameObject* gameObject_ = nullptr;
+  Transform* transform_ = nullptr;  // its object's, kept here since nearly every callback asks
+  detail::ComponentClass* class_ = nullptr;  // null for a component not added through AddComponent
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool live_ = false;        // OnEnable has run and OnDisable has not (active and enabled)
   bool startQueued_ = false;
-  int updateIndex_ = -1;     // position in the engine's update list while live
+  int listIndex_[3] = {-1, -1, -1};  // position in the engine's FixedUpdate, Update, LateUpdate lists while live
 };
+
+inline bool Component::Derives(uint32_t index, bool (*test)(Component*)) {
+  detail::ComponentClass* k = class_;
+  if (!k || index >= detail::ComponentClass::kMaxKnown) return test(this);
+  const uint64_t bit = uint64_t(1) << (index & 63);
+  const uint32_t word = index >> 6;
+  if (!(k->asked[word] & bit)) {
+    k->asked[word] |= bit;
+    if (test(this)) k->derives[word] |= bit;
+  }
+  return (k->derives[word] & bit) != 0;
+}
+
+template <class T>
+T* Component::As(Component* c) {
+  if constexpr (std::is_same_v<T, Component>) {
+    return c;
+  } else {
+    const uint32_t want = detail::ClassIndex<T>();
+    if constexpr (std::is_base_of_v<Component, T>)
+      if (c->class_ && c->class_->index == want) return static_cast<T*>(c);
+    if (!c->Derives(want, [](Component* x) { return dynamic_cast<T*>(x) != nullptr; })) return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>)
+      return static_cast<T*>(c);
+    else
+      return dynamic_cast<T*>(c);  // an interface beside Component: only a cast finds it
+  }
+}
 
 }  // namespace engine
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <string>
 
 namespace engine {
@@ -78,6 +79,20 @@ void Engine::ReportError(std::string_view where, std::string_view what) {
 
 // ---------------------------------------------------------------- frame loop
 
+// One callback over its list. The list may grow during the pass (a component that becomes live
+// joins it at the end, and runs in this pass once it has started); a component that stops
+// leaves a null and is skipped from then on.
+template <void (Component::*Callback)()>
+void Engine::RunPass(int list, const char* where) {
+  std::vector<CallbackSlot>& items = callbackLists_[list];
+  ++iterating_;
+  for (size_t i = 0; i < items.size(); ++i) {
+    Component* c = items[i].component;
+    if (c && items[i].started) Guard(where, [&] { (c->*Callback)(); });
+  }
+  --iterating_;
+}
+
 void Engine::RunFrame() {
   MakeCurrent();
   // 1. clock and input
@@ -100,12 +115,7 @@ void Engine::RunFrame() {
     while (fixedAccumulator_ + 1e-9 >= time_.fixedDeltaTime && steps < 8) {
       fixedAccumulator_ -= time_.fixedDeltaTime;
       ++steps;
-      ++iterating_;
-      for (size_t i = 0; i < updaters_.size(); ++i) {
-        Component* c = updaters_[i];
-        if (c && c->started_ && c->live_) Guard("FixedUpdate", [&] { c->FixedUpdate(); });
-      }
-      --iterating_;
+      RunPass<&Component::FixedUpdate>(0, "FixedUpdate");
       for (size_t i = 0; i < systems_.size(); ++i) Guard("OnFixedStep", [&] { systems_[i]->OnFixedStep(time_.fixedDeltaTime); });
     }
     if (steps == 8) fixedAccumulator_ = 0;  // drop the backlog after a long hitch
@@ -115,12 +125,7 @@ void Engine::RunFrame() {
   RunStarts();
 
   // 4. Update
-  ++iterating_;
-  for (size_t i = 0; i < updaters_.size(); ++i) {
-    Component* c = updaters_[i];
-    if (c && c->started_ && c->live_) Guard("Update", [&] { c->Update(); });
-  }
-  --iterating_;
+  RunPass<&Component::Update>(1, "Update");
 
   // 5. routines, delayed calls, animation
   routines_.ResumeDue();
@@ -128,12 +133,7 @@ void Engine::RunFrame() {
   for (size_t i = 0; i < systems_.size(); ++i) Guard("OnAfterUpdate", [&] { systems_[i]->OnAfterUpdate(); });
 
   // 6. LateUpdate
-  ++iterating_;
-  for (size_t i = 0; i < updaters_.size(); ++i) {
-    Component* c = updaters_[i];
-    if (c && c->started_ && c->live_) Guard("LateUpdate", [&] { c->LateUpdate(); });
-  }
-  --iterating_;
+  RunPass<&Component::LateUpdate>(2, "LateUpdate");
   for (size_t i = 0; i < systems_.size(); ++i) Guard("OnAfterLateUpdate", [&] { systems_[i]->OnAfterLateUpdate(); });
 
   // 7. main-thread actions
@@ -168,6 +168,8 @@ void Engine::RunStarts() {
     c->startQueued_ = false;
     if (c->live_ && !c->started_) {
       c->started_ = true;
+      for (int list = 0; list < 3; ++list)
+        if (c->listIndex_[list] >= 0) callbackLists_[list][size_t(c->listIndex_[list])].started = true;
       Guard("Start", [&] { c->Start(); });
     }
   }
@@ -175,7 +177,7 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunInvokes() {
-  if (invokes_.empty()) return;
+  if (invokes_.empty() || time_.time + 1e-9 < earliestInvokeDue_) return;
   size_t n = invokes_.size();
   bool dirty = false;
   for (size_t i = 0; i < n; ++i) {
@@ -183,13 +185,14 @@ void Engine::RunInvokes() {
       dirty = true;
       continue;
     }
+    // Not yet due: its owner is not even looked at (a destroyed owner has cancelled it already).
+    if (invokes_[i].frame >= time_.frameCount || time_.time + 1e-9 < invokes_[i].due) continue;
     Component* c = invokes_[i].owner.get();
     if (!c) {
       invokes_[i].cancelled = true;
       dirty = true;
       continue;
     }
-    if (invokes_[i].frame >= time_.frameCount || time_.time + 1e-9 < invokes_[i].due) continue;
     auto method = invokes_[i].method;
     if (invokes_[i].repeat >= 0) {
       invokes_[i].due += std::max(invokes_[i].repeat, 1e-4f);
@@ -199,33 +202,62 @@ void Engine::RunInvokes() {
     }
     Guard("Invoke", [&] { (c->*method)(); });  // may append to invokes_
   }
-  if (dirty)
-    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const Invocation& v) { return v.cancelled; }),
-                   invokes_.end());
+  earliestInvokeDue_ = std::numeric_limits<double>::infinity();
+  if (!dirty) {
+    for (const Invocation& v : invokes_) earliestInvokeDue_ = std::min(earliestInvokeDue_, v.due);
+    return;
+  }
+  size_t w = 0;
+  for (size_t r = 0; r < invokes_.size(); ++r) {
+    Invocation& v = invokes_[r];
+    if (!v.cancelled) {
+      earliestInvokeDue_ = std::min(earliestInvokeDue_, v.due);
+      if (w != r) invokes_[w] = v;
+      ++w;
+      continue;
+    }
+    if (auto it = invokesByOwner_.find(v.ownerKey); it != invokesByOwner_.end()) {
+      std::vector<uint64_t>& own = it->second;
+      if (auto at = std::find(own.begin(), own.end(), v.seq); at != own.end()) own.erase(at);
+      if (own.empty()) invokesByOwner_.erase(it);
+    }
+  }
+  invokes_.resize(w);
+}
+
+Engine::Invocation* Engine::FindInvocation(uint64_t seq) {
+  auto at = std::lower_bound(invokes_.begin(), invokes_.end(), seq,
+                             [](const Invocation& v, uint64_t s) { return v.seq < s; });
+  return at != invokes_.end() && at->seq == seq ? &*at : nullptr;
 }
 
 void Engine::Compact() {
-  if (updatersDirty_ && iterating_ == 0) {
-    size_t w = 0;
-    for (size_t r = 0; r < updaters_.size(); ++r) {
-      if (!updaters_[r]) continue;
-      updaters_[w] = updaters_[r];
-      updaters_[w]->updateIndex_ = int(w);
-      ++w;
+  // Only what lies past the first hole moves, so a frame that lost a recent object (a bullet,
+  // an arrow) touches the tail of each list, not every component and object.
+  if (iterating_ == 0)
+    for (int list = 0; list < 3; ++list) {
+      if (listFirstHole_[list] == kNoHole) continue;
+      std::vector<CallbackSlot>& items = callbackLists_[list];
+      size_t w = listFirstHole_[list];
+      for (size_t r = w; r < items.size(); ++r) {
+        if (!items[r].component) continue;
+        items[w] = items[r];
+        items[w].component->listIndex_[list] = int(w);
+        ++w;
+      }
+      items.resize(w);
+      listFirstHole_[list] = kNoHole;
     }
-    updaters_.resize(w);
-    updatersDirty_ = false;
-  }
-  if (objectsDirty_) {
-    size_t w = 0;
-    for (size_t r = 0; r < objects_.size(); ++r) {
+  if (objectsFirstHole_ != kNoHole) {
+    size_t w = objectsFirstHole_;
+    for (size_t r = w; r < objects_.size(); ++r) {
       if (!objects_[r]) continue;
-      if (w != r) objects_[w] = std::move(objects_[r]);
+      objects_[w] = std::move(objects_[r]);
       objects_[w]->registryIndex_ = w;
       ++w;
     }
     objects_.resize(w);
-    objectsDirty_ = false;
+    objectsFirstHole_ = kNoHole;
   }
 }
 
@@ -334,10 +366,12 @@ void Engine::MakeLive(Component& c) {
   c.live_ = true;
   Guard("OnEnable", [&] { c.OnEnable(); });
   if (!c.live_) return;
-  if (c.updateIndex_ < 0) {
-    c.updateIndex_ = int(updaters_.size());
-    updaters_.push_back(&c);
-  }
+  const uint8_t callbacks = c.class_ ? c.class_->callbacks : uint8_t(kAllFrameCallbacks);
+  for (int list = 0; list < 3; ++list)
+    if ((callbacks & (1 << list)) && c.listIndex_[list] < 0) {
+      c.listIndex_[list] = int(callbackLists_[list].size());
+      callbackLists_[list].push_back(CallbackSlot{&c, c.started_});
+    }
   if (!c.started_ && !c.startQueued_) {
     c.startQueued_ = true;
     startQueue_.push_back(Ref<Component>(&c));
@@ -346,11 +380,7 @@ void Engine::MakeLive(Component& c) {
 
 void Engine::MakeDead(Component& c) {
   c.live_ = false;
-  if (c.updateIndex_ >= 0) {
-    updaters_[size_t(c.updateIndex_)] = nullptr;
-    c.updateIndex_ = -1;
-    updatersDirty_ = true;
-  }
+  LeaveCallbackLists(c);
   Guard("OnDisable", [&] { c.OnDisable(); });
 }
 
@@ -394,7 +424,7 @@ void Engine::Destroy(GameObject* obj, float delay) {
 }
 
 void Engine::Destroy(Component* c, float delay) {
-  if (!c || dynamic_cast<Transform*>(c)) return;  // a Transform goes only with its object
+  if (!c || c == &c->transform()) return;  // a Transform goes only with its object
   destroys_.push_back(PendingDestroy{Ref<Object>(c), true, time_.time + std::max(0.0f, delay)});
   if (delay <= 0) c->destroyRequested_ = true;
 }
@@ -404,18 +434,16 @@ void Engine::ProcessDestroys() {
   // Destruction callbacks may ask for more destruction; those wait for the next frame.
   std::vector<PendingDestroy>& due = destroysDue_;
   due.clear();
-  for (size_t i = 0; i < destroys_.size();) {
-    if (!destroys_[i].target) {
-      destroys_.erase(destroys_.begin() + long(i));
-      continue;
-    }
-    if (destroys_[i].due <= time_.time + 1e-9) {
+  // One pass: what is due moves to `due`, in order, the rest closes up.
+  size_t keep = 0;
+  for (size_t i = 0; i < destroys_.size(); ++i) {
+    if (!destroys_[i].target) continue;
+    if (destroys_[i].due <= time_.time + 1e-9)
       due.push_back(destroys_[i]);
-      destroys_.erase(destroys_.begin() + long(i));
-    } else {
-      ++i;
-    }
+    else
+      destroys_[keep++] = destroys_[i];
   }
+  destroys_.resize(keep);
   for (auto& d : due) {
     Object* o = d.target.get();
     if (!o) continue;
@@ -430,13 +458,21 @@ void Engine::ForgetComponent(Component& c) {
   if (c.live_) MakeDead(c);
   if (c.awoken_) Guard("OnDestroy", [&] { c.OnDestroy(); });
   routines_.StopAll(&c);
-  for (auto& inv : invokes_)
-    if (inv.owner.get() == &c) inv.cancelled = true;
-  if (c.updateIndex_ >= 0) {
-    updaters_[size_t(c.updateIndex_)] = nullptr;
-    c.updateIndex_ = -1;
-    updatersDirty_ = true;
+  if (auto it = invokesByOwner_.find(&c); it != invokesByOwner_.end()) {
+    for (uint64_t seq : it->second)
+      if (Invocation* inv = FindInvocation(seq)) inv->cancelled = true;
+    invokesByOwner_.erase(it);  // the cancelled calls are cleared by the next pass
   }
+  LeaveCallbackLists(c);
+}
+
+void Engine::LeaveCallbackLists(Component& c) {
+  for (int list = 0; list < 3; ++list)
+    if (int& at = c.listIndex_[list]; at >= 0) {
+      callbackLists_[list][size_t(at)] = CallbackSlot{nullptr, false};
+      listFirstHole_[list] = std::min(listFirstHole_[list], size_t(at));
+      at = -1;
+    }
 }
 
 void Engine::DestroyComponentNow(Component& c) {
@@ -463,7 +499,7 @@ void Engine::DestroyNow(GameObject& go) {
   }
   size_t idx = go.registryIndex_;
   objects_[idx].reset();  // deletes go
-  objectsDirty_ = true;
+  objectsFirstHole_ = std::min(objectsFirstHole_, idx);
 }
 
 void Engine::DontDestroyOnLoad(GameObject& obj) {
@@ -575,6 +611,8 @@ GameObject::GameObject(Engine& engine, std::string n) : name(std::move(n)), engi
   auto t = std::make_unique<Transform>();
   transform_ = t.get();
   t->gameObject_ = this;
+  t->transform_ = t.get();
+  t->class_ = &detail::ClassOf<Transform>();
   components_.push_back(std::move(t));
 }
 
@@ -591,11 +629,17 @@ void GameObject::SetActive(bool value) {
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
   Component& ref = *c;
   ref.gameObject_ = this;
+  ref.transform_ = transform_;
   components_.push_back(std::move(c));
   engine_->OnComponentAttached(ref);
 }
 
 Component::~Component() = default;
+
+uint32_t detail::NextClassIndex() {
+  static std::atomic<uint32_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
@@ -604,7 +648,6 @@ void Component::SetEnabled(bool value) {
 }
 
 bool Component::isActiveAndEnabled() const { return live_; }
-Transform& Component::transform() const { return gameObject_->transform(); }
 Engine& Component::engine() const { return gameObject_->engine(); }
 Time& Component::time() const { return gameObject_->engine().time(); }
 const std::string& Component::name() const { return gameObject_->name; }
@@ -623,18 +666,29 @@ void Component::StopAllCoroutines() { engine().routines().StopAll(this); }
 
 void Component::InvokeImpl(void (Component::*m)(), float delay, float repeat) {
   Engine& e = engine();
-  e.invokes_.push_back(
-      Engine::Invocation{Ref<Component>(this), m, e.time_.time + std::max(0.0f, delay), repeat, e.time_.frameCount, false});
+  const uint64_t seq = e.nextInvokeSeq_++;
+  const double due = e.time_.time + std::max(0.0f, delay);
+  e.invokes_.push_back(Engine::Invocation{seq, Ref<Component>(this), this, m, due, repeat, e.time_.frameCount, false});
+  e.earliestInvokeDue_ = std::min(e.earliestInvokeDue_, due);
+  e.invokesByOwner_[this].push_back(seq);
 }
 
 void Component::CancelInvokeImpl(void (Component::*m)(), bool all) {
-  for (auto& inv : engine().invokes_)
-    if (inv.owner.get() == this && (all || inv.method == m)) inv.cancelled = true;
+  Engine& e = engine();
+  auto it = e.invokesByOwner_.find(this);
+  if (it == e.invokesByOwner_.end()) return;
+  for (uint64_t seq : it->second)
+    if (Engine::Invocation* inv = e.FindInvocation(seq); inv && (all || inv->method == m)) inv->cancelled = true;
 }
 
 bool Component::IsInvokingImpl(void (Component::*m)()) const {
-  for (auto& inv : gameObject_->engine().invokes_)
-    if (!inv.cancelled && inv.owner.get() == this && inv.method == m) return true;
+  Engine& e = gameObject_->engine();
+  auto it = e.invokesByOwner_.find(this);
+  if (it == e.invokesByOwner_.end()) return false;
+  for (uint64_t seq : it->second)
+    if (const Engine::Invocation* inv = e.FindInvocation(seq);
+        inv && !inv->cancelled && inv->owner.get() == this && inv->method == m)
+      return true;
   return false;
 }
 

@@ -234,7 +234,9 @@ class Engine {
   friend class Transform;
 
   struct Invocation {
+    uint64_t seq;  // increases in the order made, so invokes_ is sorted by it
     Ref<Component> owner;
+    const Component* ownerKey;  // the index's key, also once the owner is gone
     void (Component::*method)();
     double due;
     float repeat;  // < 0: once
@@ -265,11 +267,15 @@ class Engine {
   void DestroyNow(GameObject& go);
   void DestroyComponentNow(Component& c);
   void ForgetComponent(Component& c);
+  void LeaveCallbackLists(Component& c);
   void SetSceneRecursive(GameObject& go, int handle);
   bool ParentActive(const GameObject& go) const;
   template <class F>
   void Guard(const char* where, F&& f);
+  template <void (Component::*Callback)()>
+  void RunPass(int list, const char* where);
 
+  Invocation* FindInvocation(uint64_t seq);
   void RunPausedFrame();
   void RunStarts();
   void RunInvokes();
@@ -279,6 +285,7 @@ class Engine {
 
   void MakeCurrent();
 
+  static constexpr size_t kNoHole = ~size_t(0);
   std::shared_ptr<std::atomic<Engine*>> anchor_;
   Anchor madeUnder_;  // the engine current when this one was made; current again after it
   StateStore states_;
@@ -291,12 +298,26 @@ class Engine {
   double fixedAccumulator_ = 0;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
-  bool objectsDirty_ = false;
-  std::vector<Component*> updaters_;
-  bool updatersDirty_ = false;
+  size_t objectsFirstHole_ = kNoHole;  // lowest emptied slot of objects_, closed up at the end of the frame
+  // The live components whose class overrides FixedUpdate, Update and LateUpdate (indexed as
+  // Component::listIndex_), in the order they became live. A component that stops leaves a null
+  // behind, closed up when no pass is running.
+  // Each slot says whether its component has started, so a pass reads the list and calls, and
+  // touches no component that it does not call. A slot is live exactly while it is not null.
+  struct CallbackSlot {
+    Component* component;
+    bool started;
+  };
+  std::vector<CallbackSlot> callbackLists_[3];
+  size_t listFirstHole_[3] = {kNoHole, kNoHole, kNoHole};
   int iterating_ = 0;
   std::vector<Ref<Component>> startQueue_, startRunning_;
   std::vector<Invocation> invokes_;
+  uint64_t nextInvokeSeq_ = 1;
+  double earliestInvokeDue_ = 0;  // no pending call is due before this time: a frame skips the list
+  // The pending delayed calls of each component (by seq), so that cancelling, asking and
+  // destroying cost what the component has pending, not what all have.
+  std::unordered_map<const Component*, std::vector<uint64_t>> invokesByOwner_;
   std::vector<PendingDestroy> destroys_, destroysDue_;
   int constructionDepth_ = 0;
   std::vector<Ref<GameObject>> constructed_;

@@ -37,6 +37,7 @@ class GameObject final : public Object {
   T& AddComponent(Args&&... args) {
     auto p = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *p;
+    static_cast<Component&>(ref).class_ = &detail::ClassOf<T>();
     AttachComponent(std::move(p));
     return ref;
   }
@@ -44,13 +45,13 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested()) return t;
+      if (T* t = Component::As<T>(c.get()); t && !c->destroyRequested()) return t;
     return nullptr;
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested()) out.push_back(t);
+      if (T* t = Component::As<T>(c.get()); t && !c->destroyRequested()) out.push_back(t);
   }
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {

@@ -94,6 +94,7 @@ RoutineId RoutineScheduler::Start(Component* owner, Routine r) {
   e->root = h;
   Entry* raw = e.get();
   entries_.push_back(std::move(e));
+  byOwner_[owner].push_back(raw);
   RoutineId id{raw->id};
   Resume(*raw);
   Finish(*raw);
@@ -116,6 +117,10 @@ void RoutineScheduler::Resume(Entry& e) {
     if (p.kind == WaitKind::Scaled) p.target = time_.time + p.seconds;
     if (p.kind == WaitKind::Realtime) p.target = time_.unscaledTime + p.seconds;
   }
+  e.kind = p.kind;
+  e.suspendFrame = p.suspendFrame;
+  e.target = p.target;
+  e.predicate = p.predicate;
 }
 
 bool RoutineScheduler::Finish(Entry& e) {
@@ -133,20 +138,31 @@ bool RoutineScheduler::Finish(Entry& e) {
   e.root.destroy();
   e.root = {};
   needsCompact_ = true;
+  // A routine whose owner was stopped as a whole has left the index already.
+  if (auto it = byOwner_.find(e.owner); it != byOwner_.end()) {
+    std::vector<Entry*>& own = it->second;
+    if (auto at = std::find(own.begin(), own.end(), &e); at != own.end()) own.erase(at);
+    if (own.empty()) byOwner_.erase(it);
+  }
   return true;
 }
 
 void RoutineScheduler::Stop(RoutineId id) {
-  for (auto& e : entries_)
-    if (e && e->root && e->id == id.value) {
-      e->cancelled = true;
-      Finish(*e);
-    }
+  auto at = std::lower_bound(entries_.begin(), entries_.end(), id.value,
+                             [](const std::unique_ptr<Entry>& e, uint64_t v) { return e->id < v; });
+  if (at == entries_.end() || (*at)->id != id.value || !(*at)->root) return;
+  (*at)->cancelled = true;
+  Finish(**at);
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
-  for (auto& e : entries_)
-    if (e && e->root && e->owner == owner) {
+  auto it = byOwner_.find(owner);
+  if (it == byOwner_.end()) return;
+  // Taken out of the index first: finishing a routine may start or stop others.
+  std::vector<Entry*> own = std::move(it->second);
+  byOwner_.erase(it);
+  for (Entry* e : own)
+    if (e->root) {
       e->cancelled = true;
       Finish(*e);
     }
@@ -159,16 +175,15 @@ void RoutineScheduler::ResumeDue() {
   for (size_t i = 0; i < n; ++i) {
     Entry* e = entries_[i].get();
     if (!e->root || e->cancelled) continue;
-    auto& p = Leaf(e->root).promise();
-    if (p.suspendFrame >= time_.frameCount) continue;
+    if (e->suspendFrame >= time_.frameCount) continue;
     bool due = false;
-    switch (p.kind) {
+    switch (e->kind) {
       case WaitKind::None:
       case WaitKind::NextFrame: due = true; break;
-      case WaitKind::Scaled: due = time_.time + eps >= p.target; break;
-      case WaitKind::Realtime: due = time_.unscaledTime + eps >= p.target; break;
-      case WaitKind::Until: due = (*p.predicate)(); break;
-      case WaitKind::While: due = !(*p.predicate)(); break;
+      case WaitKind::Scaled: due = time_.time + eps >= e->target; break;
+      case WaitKind::Realtime: due = time_.unscaledTime + eps >= e->target; break;
+      case WaitKind::Until: due = (*e->predicate)(); break;
+      case WaitKind::While: due = !(*e->predicate)(); break;
       case WaitKind::Child: due = false; break;
     }
     if (!due) continue;

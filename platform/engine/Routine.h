@@ -19,6 +19,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -187,13 +188,22 @@ class RoutineScheduler {
     Routine::Handle root;
     bool running = false;
     bool cancelled = false;
+    // The wait of the innermost routine, copied out after each resume so that the frame's test
+    // of every waiting routine reads this entry and not the coroutine frames.
+    WaitKind kind = WaitKind::None;
+    int64_t suspendFrame = 0;
+    double target = 0;
+    const std::function<bool()>* predicate = nullptr;
   };
   void Resume(Entry& e);
   bool Finish(Entry& e);  // destroys a finished or cancelled routine; true when it is gone
   void Compact();
 
   const Time& time_;
-  std::vector<std::unique_ptr<Entry>> entries_;
+  std::vector<std::unique_ptr<Entry>> entries_;  // in the order started, so by id
+  // The unfinished routines of each owner, in the order started: stopping a component's
+  // routines costs what it has, not what everyone has.
+  std::unordered_map<const Component*, std::vector<Entry*>> byOwner_;
   uint64_t nextId_ = 1;
   int depth_ = 0;  // > 0 while ResumeDue or a synchronous start is running
   bool needsCompact_ = false;

@@ -6,25 +6,52 @@
 
 namespace engine {
 
-Vector3 Transform::position() const {
-  return parent_ ? parent_->localToWorldMatrix().MultiplyPoint3x4(localPosition_) : localPosition_;
+void Transform::MarkSubtreeChanged() {
+  stale_ = kAllStale;
+  for (Transform* c : children_) c->MarkChanged();
 }
 
-Quaternion Transform::rotation() const {
-  return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+// The world values are computed exactly as from the chain of parents, each from the parent's.
+const Matrix4x4& Transform::ComputeMatrix() const {
+  Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+  world_ = parent_ ? parent_->WorldMatrix() * local : local;
+  stale_ &= uint8_t(~kMatrixStale);
+  return world_;
 }
 
-Vector3 Transform::lossyScale() const {
-  if (!parent_) return localScale_;
-  return Vector3::Scale(parent_->lossyScale(), localScale_);
+const Matrix4x4& Transform::InverseWorldMatrix() const {
+  if (stale_ & kInverseStale) {
+    inverse_ = WorldMatrix().inverse();
+    stale_ &= uint8_t(~kInverseStale);
+  }
+  return inverse_;
+}
+
+Vector3 Transform::ComputePosition() const {
+  position_ = parent_ ? parent_->WorldMatrix().MultiplyPoint3x4(localPosition_) : localPosition_;
+  stale_ &= uint8_t(~kPositionStale);
+  return position_;
+}
+
+Quaternion Transform::ComputeRotation() const {
+  rotation_ = parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+  stale_ &= uint8_t(~kRotationStale);
+  return rotation_;
+}
+
+Vector3 Transform::ComputeScale() const {
+  scale_ = parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+  stale_ &= uint8_t(~kScaleStale);
+  return scale_;
 }
 
 void Transform::SetPosition(Vector3 world) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  Assign(localPosition_, parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(Quaternion world) {
-  localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * world).normalized() : world.normalized();
+  Assign(localRotation_,
+         parent_ ? (Quaternion::Inverse(parent_->rotation()) * world).normalized() : world.normalized());
 }
 
 void Transform::Translate(Vector3 delta, bool worldSpace) {
@@ -36,7 +63,7 @@ void Transform::Rotate(Vector3 e, bool worldSpace) {
   if (worldSpace)
     SetRotation(q * rotation());
   else
-    localRotation_ = (localRotation_ * q).normalized();
+    SetLocalRotation(localRotation_ * q);
 }
 
 void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
@@ -49,17 +76,6 @@ void Transform::LookAt(Vector3 target, Vector3 worldUp) {
   Vector3 d = target - position();
   if (d.sqrMagnitude() < 1e-12f) return;
   SetRotation(Quaternion::LookRotation(d, worldUp));
-}
-
-Matrix4x4 Transform::localToWorldMatrix() const {
-  Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
-}
-
-Vector3 Transform::TransformPoint(Vector3 local) const { return localToWorldMatrix().MultiplyPoint3x4(local); }
-
-Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-  return worldToLocalMatrix().MultiplyPoint3x4(world);
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -75,6 +91,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   }
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
+  MarkChanged();
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
@@ -82,6 +99,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     auto div = [](float a, float b) { return b == 0.0f ? a : a / b; };
     localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
   }
+  MarkChanged();
   gameObject().engine().OnParentChanged(gameObject());
 }
 
