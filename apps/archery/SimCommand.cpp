@@ -137,7 +137,9 @@ class Sim {
     }
     r.won = GameManager::instance->gameplayState == GameplayState::Won;
     if (r.won) {
-      RunUntil([&] { return Shown("WinScreen"); }, 15);
+      // A bonus mission's last hit can open a rewarded video that covers the win for as long
+      // as the video plays, so the wait allows for a whole video first.
+      RunUntil([&] { return Shown("WinScreen"); }, 60);
       RunSeconds(2);  // the reward box fills
       if (Shown("RewardsPopUp")) Press("ClaimNoThanks");
       else Press("BtnWinNext");

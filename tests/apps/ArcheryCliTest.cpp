@@ -351,6 +351,16 @@ TEST_F(Cli, LevelAdsReachTheSimulatedNetworks) {
   EXPECT_NE(log.out.find(R"("placement":"OnWinNextButton")"), std::string::npos);
 }
 
+TEST_F(Cli, TheSimulatorWaitsOutABonusRewardVideoBeforeTheWinScreen) {
+  // With this seed the last target hit of the bonus mission opens the rewarded video, which
+  // covers the win for the length of the video; the win screen only shows after it.
+  Outcome sim = Archery("sim --levels 1 --mission Factory:3:bonus --seed 1" + D());
+  ASSERT_EQ(sim.status, 0) << sim.out;
+  EXPECT_NE(sim.out.find("won"), std::string::npos) << sim.out;
+  Outcome log = Archery("events" + D());
+  EXPECT_NE(log.out.find(R"("placement":"Bonus Mission Reward")"), std::string::npos) << "the video was not shown";
+}
+
 TEST_F(Cli, TheSimulatorSaysNoToALevelStartOfferAndPlaysOn) {
   // With "ShowGetItem" 2 level 2 opens with an item offer that blocks play until answered.
   fs::create_directories(dir);
