@@ -14,6 +14,7 @@
 #include <set>
 
 #include "scenes/content/Content.h"
+#include "tests/content/ChangedContent.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -21,11 +22,7 @@ using nlohmann::json;
 
 namespace {
 
-std::string Describe(const std::vector<content::ContentError>& errors) {
-  std::string s;
-  for (auto& e : errors) s += e.ToString() + "\n";
-  return s;
-}
+using content_tests::Describe;
 
 const content::Content& Shipped() {
   static const content::Content c = [] {
@@ -229,23 +226,8 @@ struct Misplaced {
 class MisplacedContent : public ::testing::TestWithParam<Misplaced> {};
 
 TEST_P(MisplacedContent, IsCaughtNamingTheField) {
-  fs::path dir = testing_support::FreshTestDir("archery-catalogue", testing_support::Make::NameOnly);
-  fs::copy(content::DefaultFolder(), dir, fs::copy_options::recursive);
-  fs::path file = dir / GetParam().file;
-  json j = json::parse(std::ifstream(file));
-  GetParam().change(j);
-  std::ofstream(file) << j.dump(1);
-  std::vector<content::ContentError> errors;
-  content::Content c = content::Load(dir.string(), errors);
-  content::Validate(c, errors);
-  fs::remove_all(dir);
-  bool found = false;
-  for (auto& e : errors)
-    found |= e.file == GetParam().file && e.field == GetParam().expectField &&
-             e.message.find(GetParam().expectMessage) != std::string::npos;
-  EXPECT_TRUE(found) << "expected " << GetParam().file << ": " << GetParam().expectField << ": ..."
-                     << GetParam().expectMessage << "..., got:\n"
-                     << Describe(errors);
+  auto errors = content_tests::ProblemsOfChangedCopy("archery-catalogue", GetParam().file, GetParam().change);
+  EXPECT_TRUE(content_tests::RaisedProblem(errors, GetParam().file, GetParam().expectField, GetParam().expectMessage));
 }
 
 // A wall of the mission's own, 4 m high, between `from` and `to` (x, z).

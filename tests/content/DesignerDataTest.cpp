@@ -11,6 +11,7 @@
 
 #include "core/ItemLists.h"
 #include "scenes/content/Content.h"
+#include "tests/content/ChangedContent.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -18,11 +19,7 @@ using nlohmann::json;
 
 namespace {
 
-std::string Describe(const std::vector<content::ContentError>& errors) {
-  std::string s;
-  for (auto& e : errors) s += e.ToString() + "\n";
-  return s;
-}
+using content_tests::Describe;
 
 TEST(DesignerData, ShippedFilesReadIntoTheValuesTheLevelGives) {
   std::vector<content::ContentError> errors;
@@ -81,23 +78,8 @@ struct Bad {
 class BrokenDesignerData : public ::testing::TestWithParam<Bad> {};
 
 TEST_P(BrokenDesignerData, IsCaughtNamingFileAndField) {
-  fs::path dir = testing_support::FreshTestDir("archery-designer-data", testing_support::Make::NameOnly);
-  fs::copy(content::DefaultFolder(), dir, fs::copy_options::recursive);
-  fs::path file = dir / GetParam().file;
-  json j = json::parse(std::ifstream(file));
-  GetParam().change(j);
-  std::ofstream(file) << j.dump(1);
-  std::vector<content::ContentError> errors;
-  content::Content c = content::Load(dir.string(), errors);
-  content::Validate(c, errors);
-  fs::remove_all(dir);
-  bool found = false;
-  for (auto& e : errors)
-    found |= e.file == GetParam().expectFile && e.field == GetParam().expectField &&
-             e.message.find(GetParam().expectMessage) != std::string::npos;
-  EXPECT_TRUE(found) << "expected " << GetParam().expectFile << ": " << GetParam().expectField << ": ..."
-                     << GetParam().expectMessage << "..., got:\n"
-                     << Describe(errors);
+  auto errors = content_tests::ProblemsOfChangedCopy("archery-designer-data", GetParam().file, GetParam().change);
+  EXPECT_TRUE(content_tests::RaisedProblem(errors, GetParam().expectFile, GetParam().expectField, GetParam().expectMessage));
 }
 
 INSTANTIATE_TEST_SUITE_P(
