@@ -14,14 +14,11 @@ namespace {
 // found from the draw's instance and the copy of the mesh the vertex belongs to, so one draw
 // covers every renderer of a mesh. The words are unpacked here and passed on flat: the same over a
 // renderer, so they cost the rasteriser nothing per pixel.
-constexpr std::string_view kMeshVertex = R"(
+// What both mesh vertex shaders share: a vertex placed by its renderer's model rows and its
+// packed look (colour, emission, outline rim).
+constexpr std::string_view kMeshPlacement = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in float aCopy;
-uniform highp usampler2D uInstances;
-uniform int uFirst;   // the batch's first row in the table
-uniform int uCount;   // renderers in the batch
-uniform int uCopies;  // renderers per instance of the draw
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
@@ -29,24 +26,7 @@ flat out vec4 vAlbedo;
 flat out vec3 vEmission;
 flat out vec4 vOutline;
 vec4 Unpack8(uint w) { return vec4(uvec4(w, w >> 8u, w >> 16u, w >> 24u) & uvec4(255u)) * (1.0 / 255.0); }
-uvec4 Row(int texel) { return texelFetch(uInstances, ivec2(texel & 1023, texel >> 10), 0); }
-void main() {
-  int index = gl_InstanceID * uCopies + int(aCopy + 0.5);
-  if (index >= uCount) {
-    // A spare copy in the batch's last instance: outside the view, so it is clipped away.
-    gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
-    vWorld = vec3(0.0);
-    vNormal = vec3(0.0, 1.0, 0.0);
-    vAlbedo = vec4(0.0);
-    vEmission = vec3(0.0);
-    vOutline = vec4(0.0);
-    return;
-  }
-  int texel = (uFirst + index) * 4;
-  vec4 r0 = uintBitsToFloat(Row(texel));
-  vec4 r1 = uintBitsToFloat(Row(texel + 1));
-  vec4 r2 = uintBitsToFloat(Row(texel + 2));
-  uvec4 look = Row(texel + 3);
+void Place(vec4 r0, vec4 r1, vec4 r2, uvec4 look) {
   vAlbedo = Unpack8(look.x);
   vEmission = vec3(uvec3(look.y, look.y >> 10u, look.y >> 20u) & uvec3(1023u)) * (4.0 / 1023.0);
   vOutline = Unpack8(look.z);
@@ -61,34 +41,43 @@ void main() {
 }
 )";
 
+// Lit meshes. Each renderer's row of the instance table (an integer texture, four texels of
+// words: the model matrix's top three rows, then the packed colour, emission and outline rim) is
+// found from the draw's instance and the copy of the mesh the vertex belongs to, so one draw
+// covers every renderer of a mesh. The words are unpacked here and passed on flat: the same over a
+// renderer, so they cost the rasteriser nothing per pixel.
+constexpr std::string_view kMeshVertex = R"(
+layout(location = 2) in float aCopy;
+uniform highp usampler2D uInstances;
+uniform int uFirst;   // the batch's first row in the table
+uniform int uCount;   // renderers in the batch
+uniform int uCopies;  // renderers per instance of the draw
+uvec4 Row(int texel) { return texelFetch(uInstances, ivec2(texel & 1023, texel >> 10), 0); }
+void main() {
+  int index = gl_InstanceID * uCopies + int(aCopy + 0.5);
+  if (index >= uCount) {
+    // A spare copy in the batch's last instance: outside the view, so it is clipped away.
+    gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+    vWorld = vec3(0.0);
+    vNormal = vec3(0.0, 1.0, 0.0);
+    vAlbedo = vec4(0.0);
+    vEmission = vec3(0.0);
+    vOutline = vec4(0.0);
+    return;
+  }
+  int texel = (uFirst + index) * 4;
+  Place(uintBitsToFloat(Row(texel)), uintBitsToFloat(Row(texel + 1)), uintBitsToFloat(Row(texel + 2)), Row(texel + 3));
+}
+)";
+
 // The same rows as per-instance attributes, one renderer an instance: for meshes of many
 // vertices, where fetching the table at every vertex would cost more than the instances do.
 constexpr std::string_view kMeshVertexInstanced = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
 layout(location = 3) in vec4 iRow0;
 layout(location = 4) in vec4 iRow1;
 layout(location = 5) in vec4 iRow2;
 layout(location = 6) in uvec4 iLook;  // colour, emission, outline
-uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-flat out vec4 vAlbedo;
-flat out vec3 vEmission;
-flat out vec4 vOutline;
-vec4 Unpack8(uint w) { return vec4(uvec4(w, w >> 8u, w >> 16u, w >> 24u) & uvec4(255u)) * (1.0 / 255.0); }
-void main() {
-  vAlbedo = Unpack8(iLook.x);
-  vEmission = vec3(uvec3(iLook.y, iLook.y >> 10u, iLook.y >> 20u) & uvec3(1023u)) * (4.0 / 1023.0);
-  vOutline = Unpack8(iLook.z);
-  vec4 p = vec4(aPosition, 1.0);
-  vec3 world = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
-  vec3 scale2 = iRow0.xyz * iRow0.xyz + iRow1.xyz * iRow1.xyz + iRow2.xyz * iRow2.xyz;
-  vec3 n = aNormal / max(scale2, vec3(1e-8));
-  vNormal = vec3(dot(iRow0.xyz, n), dot(iRow1.xyz, n), dot(iRow2.xyz, n));
-  vWorld = world;
-  gl_Position = uViewProjection * vec4(world, 1.0);
-}
+void main() { Place(iRow0, iRow1, iRow2, iLook); }
 )";
 
 constexpr std::string_view kMeshFragment = R"(
@@ -285,11 +274,13 @@ unsigned CompileStage(GLenum type, std::string_view body, std::string_view name)
 }  // namespace
 
 const ShaderSource& MeshShader() {
-  static const ShaderSource s{"mesh", kMeshVertex, kMeshFragment};
+  static const std::string vertex = std::string(kMeshPlacement) + std::string(kMeshVertex);
+  static const ShaderSource s{"mesh", vertex, kMeshFragment};
   return s;
 }
 const ShaderSource& InstancedMeshShader() {
-  static const ShaderSource s{"instanced mesh", kMeshVertexInstanced, kMeshFragment};
+  static const std::string vertex = std::string(kMeshPlacement) + std::string(kMeshVertexInstanced);
+  static const ShaderSource s{"instanced mesh", vertex, kMeshFragment};
   return s;
 }
 const ShaderSource& ColorShader() {
