@@ -28,6 +28,6 @@ shot() {
   echo "docs/$name.png"
 }
 shot main-menu --at 9
-shot aiming --watch --mission Jungle:1 --at 12
-shot win-screen --watch --mission Jungle:1 --at 49.5
+shot aiming --watch --mission Jungle:1 --at 13.5
+shot win-screen --watch --mission Jungle:1 --at 33.5
 rm -rf "$data"
