@@ -184,7 +184,14 @@ void Bot::Tick() {
       // target and the point of the line at the target's distance, as seen on the screen.
       ScreenAimSystem* marker = ScreenAimSystem::instance.get();
       render::Camera* cam = marker ? marker->myPlayerCamera.get() : nullptr;
-      ArrowLazerScript* line = engine_.FindObjectOfType<ArrowLazerScript>();
+      // The aim line lives on the archer for the whole level: found once, not searched for
+      // among every object at each frame of aiming.
+      ArrowLazerScript* line = line_.get();
+      if (!line || line->destroyRequested() || line->gameObject().destroyRequested() ||
+          !line->gameObject().activeInHierarchy()) {
+        line = engine_.FindObjectOfType<ArrowLazerScript>();
+        line_ = engine::Ref<ArrowLazerScript>(line);
+      }
       render::LineRenderer* drawn = line ? line->myLineRenderer.get() : nullptr;
       bool ready = held_ > c->ShootWaitCountCheckValue + extraHoldFrames;
       if (!box || !cam || !drawn || !marker->IsActiveForAim || drawn->positionCount() < 2) {

@@ -33,6 +33,7 @@
 
 class EnemyHitBox;
 class BonusItemPartScript;
+class ArrowLazerScript;
 class BtnShopDataSet;
 class ChapterNode;
 class ControllerManager;
@@ -151,6 +152,7 @@ class Bot {
   Phase phase_ = Phase::Waiting;
   engine::Ref<EnemyHitBox> target_;
   engine::Ref<BonusItemPartScript> bonusTarget_;
+  engine::Ref<ArrowLazerScript> line_;  // the archer's aim line, once found
   int held_ = 0;
   int shots_ = 0;
   int revivesTaken_ = 0;
