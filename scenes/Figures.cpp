@@ -51,4 +51,21 @@ int DressFigure(engine::Engine& e, engine::Transform& root, const std::string& f
   return parts ? DressFigure(e, root, figure, *parts) : 0;
 }
 
+bool TintFigurePart(engine::Transform& root, const std::string& name, engine::Color color) {
+  engine::Transform* part = FindBone(root, name);
+  render::MeshRenderer* r = part ? part->gameObject().GetComponent<render::MeshRenderer>() : nullptr;
+  if (!r) return false;
+  r->material().SetColor("_Color", color);
+  return true;
+}
+
+bool HangFromJoint(engine::Transform& root, engine::Transform& node, const std::string& joint) {
+  engine::Transform* j = FindBone(root, joint);
+  if (!j || j == &node) return false;
+  node.SetParent(j, false);
+  node.SetLocalPosition({});
+  node.SetLocalRotation(engine::Quaternion::identity());
+  return true;
+}
+
 }  // namespace scenes

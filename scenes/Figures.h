@@ -22,4 +22,13 @@ int DressFigure(engine::Engine& e, engine::Transform& root, const std::string& f
 // content has no such figure (a scene built bare in a test keeps its plain shapes).
 int DressFigure(engine::Engine& e, engine::Transform& root, const std::string& figure);
 
+// Gives the part `name` below `root` the colour `color` (a skin's own cloth on the shared
+// figure). Returns false when the figure has no such painted part.
+bool TintFigurePart(engine::Transform& root, const std::string& name, engine::Color color);
+
+// Moves `node` (a hand point of the character's logic) into the figure's joint `joint` at zero
+// local position and rotation, so that whatever hangs from the node follows the animated hand.
+// Without that joint (a bare figure) the node stays where it is. Returns whether it moved.
+bool HangFromJoint(engine::Transform& root, engine::Transform& node, const std::string& joint);
+
 }  // namespace scenes

@@ -141,14 +141,13 @@ Showcase BuildShowcase(engine::Engine& e, GameContext& ctx, engine::GameObject& 
     GameObject& c = kit::Node(e, "Character " + std::to_string(i), &characters.transform(), {0, 0.1f, 0}, {0, 150, 0});
     GameObject& hips = kit::Node(e, "Hips", &c.transform(), {0, 1.0f, 0});
     GameObject& spine = kit::Node(e, "Spine", &hips.transform(), {0, 0.2f, 0});
-    Color skin = Color::Lerp(Color(0.2f, 0.45f, 0.2f), Color(0.6f, 0.2f, 0.5f), float(i) / 6.0f);
-    kit::Primitive(e, "Body", &spine.transform(), PrimitiveType::Capsule, {0, 0.1f, 0}, {0.45f, 0.5f, 0.3f}, skin);
-    kit::Primitive(e, "Head", &spine.transform(), PrimitiveType::Sphere, {0, 0.65f, 0}, {0.25f, 0.25f, 0.25f},
-                   Color(0.78f, 0.6f, 0.48f));
-    // Where the archer's figure holds the bow out in front and nocks the arrow at his chest.
+    // The bow sits in the figure's bow hand, held out in front; the arrow lies nocked across it.
     GameObject& bowPoint = kit::Node(e, "BowPointInHand", &spine.transform(), {-0.05f, 0.3f, 0.62f});
-    GameObject& arrowPoint = kit::Node(e, "ArrowPointInHand", &spine.transform(), {-0.05f, 0.3f, 0.08f});
+    GameObject& arrowPoint = kit::Node(e, "ArrowPointInHand", &bowPoint.transform(), {0, 0.03f, 0.05f});
     DressFigure(e, c.transform(), "Archer");
+    TintFigurePart(c.transform(), "Body",
+                   Color::Lerp(Color(0.2f, 0.45f, 0.2f), Color(0.6f, 0.2f, 0.5f), float(i) / 6.0f));
+    HangFromJoint(c.transform(), bowPoint.transform(), "BowGrip");
     display.allCharacters.emplace_back(&c);
     display.allBowInHandPoints.emplace_back(&bowPoint);
     display.allArrowInHandPoints.emplace_back(&arrowPoint);

@@ -248,9 +248,6 @@ PlayerRig BuildPlayerRig(engine::Engine& e, Transform* parent, const PlayerRigSe
     auto& events = c.AddComponent<PlayerAnimatorEventsHandler>();
     GameObject& hips = kit::Node(e, "Hips", &c.transform(), {0, 1.0f, 0});
     GameObject& spine = kit::Node(e, "Spine", &hips.transform(), {0, 0.2f, 0});
-    Color skin = Color::Lerp(Color(0.2f, 0.45f, 0.2f), Color(0.6f, 0.2f, 0.5f), float(i) / 6.0f);
-    kit::Primitive(e, "Body", &spine.transform(), render::PrimitiveType::Capsule, {0, 0.1f, 0}, {0.45f, 0.5f, 0.3f}, skin);
-    kit::Primitive(e, "Head", &spine.transform(), render::PrimitiveType::Sphere, {0, 0.65f, 0}, {0.25f, 0.25f, 0.25f}, skin);
     GameObject& bowHand = kit::Node(e, "BowPointInHand", &spine.transform(), {-0.05f, 0.3f, 0.62f});
     GameObject& arrowHand = kit::Node(e, "ArrowPointInHand", &spine.transform(), {0, 0.3f, 0.3f});
     arrowHand.SetActive(false);
@@ -259,9 +256,13 @@ PlayerRig BuildPlayerRig(engine::Engine& e, Transform* parent, const PlayerRigSe
     events.arrowPointInHand = &arrowHand.transform();
     events.BowDrawAudio = &SoundObject(e, "BowDrawAudio", &c.transform(), sounds.draw);
     events.BowShootAudio = &SoundObject(e, "BowShootAudio", &c.transform(), sounds.shoot);
-    // The archer's figure: arms, legs and hood from figures.json on the animated bones, put on
-    // before the animator so its tracks find the figure's own joints.
+    // The archer's figure: body, arms, legs and hood from figures.json on the animated bones,
+    // put on before the animator so its tracks find the figure's own joints. Each skin wears
+    // its own cloth; the bow rides in the figure's bow hand, wherever the stance puts it.
     DressFigure(e, c.transform(), "Archer");
+    TintFigurePart(c.transform(), "Body",
+                   Color::Lerp(Color(0.2f, 0.45f, 0.2f), Color(0.6f, 0.2f, 0.5f), float(i) / 6.0f));
+    HangFromJoint(c.transform(), bowHand.transform(), "BowGrip");
     events.animator = &kit::Animator(c, animators, "Archer");
     selector.playerCharacters.emplace_back(&events);
     c.SetActive(false);
@@ -277,8 +278,22 @@ PlayerRig BuildPlayerRig(engine::Engine& e, Transform* parent, const PlayerRigSe
     string.TopStringHookPos = &kit::Node(e, "TopStringHookPos", &b.transform(), {0, 0.6f, -0.08f}).transform();
     string.MidStringDrawPos = &kit::Node(e, "MidStringDrawPos", &b.transform(), {0, 0, -0.08f}).transform();
     string.BottomStringHookPos = &kit::Node(e, "BottomStringHookPos", &b.transform(), {0, -0.6f, -0.08f}).transform();
+    // The bow's shape is its figure (figures.json); each bow's limbs are its own wood. The
+    // string hangs from the figure's nocks and rests half-way between them. A bare rig keeps a
+    // plain stave.
     Color wood = Color::Lerp(Color(0.5f, 0.3f, 0.1f), Color(0.2f, 0.2f, 0.25f), float(i) / 5.0f);
-    kit::Primitive(e, "Limbs", &b.transform(), render::PrimitiveType::Cube, {}, {0.04f, 1.2f, 0.06f}, wood);
+    if (DressFigure(e, b.transform(), "Bow") > 0) {
+      for (const char* limb : {"UpperLimb", "UpperLimbTip", "LowerLimb", "LowerLimbTip"})
+        TintFigurePart(b.transform(), limb, wood);
+      Transform& top = *string.TopStringHookPos.get();
+      Transform& bottom = *string.BottomStringHookPos.get();
+      if (HangFromJoint(b.transform(), top, "UpperNock") && HangFromJoint(b.transform(), bottom, "LowerNock"))
+        string.MidStringDrawPos.get()->SetLocalPosition(
+            (b.transform().InverseTransformPoint(top.position()) + b.transform().InverseTransformPoint(bottom.position())) *
+            0.5f);
+    } else {
+      kit::Primitive(e, "Limbs", &b.transform(), render::PrimitiveType::Cube, {}, {0.04f, 1.2f, 0.06f}, wood);
+    }
     auto& rigged = kit::Animator(b, animators, "Bow");
     selector.AllBowsInHand.emplace_back(&string);
     selector.AllBowsRiggsInHand.emplace_back(&rigged);
@@ -287,9 +302,14 @@ PlayerRig BuildPlayerRig(engine::Engine& e, Transform* parent, const PlayerRigSe
   GameObject& arrowsInHand = kit::Node(e, "ArrowsInHand", &player.transform());
   for (int i = 0; i < s.arrows; ++i) {
     GameObject& a = kit::Node(e, ("Arrow In Hand " + std::to_string(i)).c_str(), &arrowsInHand.transform());
-    kit::Primitive(e, "Shaft", &a.transform(), render::PrimitiveType::Cylinder, {0, 0, 0.2f}, {0.02f, 0.4f, 0.02f},
+    // Nocked at the hand point: the shaft runs forward from it, across the bow and a little past.
+    kit::Primitive(e, "Shaft", &a.transform(), render::PrimitiveType::Cylinder, {0, 0, 0.42f}, {0.02f, 0.42f, 0.02f},
           Color(0.9f, 0.8f, 0.5f));
     a.transform().Find("Shaft")->SetLocalEulerAngles({90, 0, 0});
+    kit::Primitive(e, "Tip", &a.transform(), render::PrimitiveType::Cube, {0, 0, 0.86f}, {0.04f, 0.04f, 0.08f},
+          Color(0.75f, 0.75f, 0.8f))
+        .transform()
+        .SetLocalEulerAngles({0, 0, 45});
     a.SetActive(false);
     selector.AllArrowsInHand.emplace_back(&a);
     selector.AllArrowTemplates.push_back(ArrowTemplate(i, s));

@@ -51,6 +51,40 @@ engine::Rigidbody& Piece(engine::Engine& e, const std::string& name, Transform* 
   return body;
 }
 
+// Sets off a named effect child of its object when the object's animation raises "PlayEffect"
+// with that child's name, so the clips of animators/props.json decide when a prop's effect plays.
+class PlayEffectOnEvent final : public engine::Component {
+ public:
+  bool OnAnimationEvent(const std::string& handler, const std::string& argument) override {
+    if (handler != "PlayEffect") return false;
+    engine::Transform* fx = transform().Find(argument);
+    if (!fx) return false;
+    // Turning a burst on sets it off again, so a replayed clip replays the effect.
+    fx->gameObject().SetActive(false);
+    fx->gameObject().SetActive(true);
+    return true;
+  }
+};
+
+// The bubbles that rise out of an opened chest, growing as they go, glinting gold; off until
+// the chest's opening clip plays them.
+GameObject& ChestBubbles(engine::Engine& e, Transform* parent) {
+  GameObject& go = kit::Node(e, "Bubbles", parent, {0, 0.6f, 0});
+  auto& bubbles = go.AddComponent<render::ParticleBurst>();
+  bubbles.shape = render::ParticleBurst::Shape::Bubble;
+  bubbles.count = 18;
+  bubbles.color = {1, 0.92f, 0.55f, 1};
+  bubbles.size = 0.2f;
+  bubbles.speed = 0.9f;
+  bubbles.life = 1.8f;
+  bubbles.gravity = 1.2f;
+  bubbles.seed = 7;
+  auto& off = go.AddComponent<AutoDisablerOrDestroyer>();
+  off.DelayToCheck = bubbles.life;
+  go.SetActive(false);
+  return go;
+}
+
 }  // namespace
 
 ExplosiveScript& BuildExplosive(engine::Engine& e, Transform* parent, Vector3 position, const ExplosiveSettings& s) {
@@ -140,6 +174,8 @@ MoneyBoxScript& BuildMoneyBox(engine::Engine& e, Transform* parent, Vector3 posi
   GameObject& lid = kit::Node(e, "Lid", &root.transform(), {0, 0.6f, -0.35f});
   kit::Primitive(e, "LidMesh", &lid.transform(), render::PrimitiveType::Cube, {0, 0.1f, 0.35f}, {1.0f, 0.2f, 0.7f},
        {0.85f, 0.65f, 0.1f, 1});
+  ChestBubbles(e, &root.transform());
+  root.AddComponent<PlayEffectOnEvent>();
   chest.ChestBoxAnim = &kit::Animator(root, PropAnimators(e), "Money Box");
   chest.ShouldDestroy = shouldDestroy;
   chest.DestroyDelay = destroyDelay;

@@ -7,14 +7,22 @@
 
 #include "tests/frontend/NeedDisplay.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "game/actors/EnemyAi.h"
 #include "game/actors/EnemyHitBox.h"
+#include "game/actors/props/MoneyBoxScript.h"
 #include "platform/engine/GameObject.h"
 #include "platform/frontend/GameWindow.h"
+#include "platform/frontend/SceneRenderer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleBurst.h"
+#include "scenes/props/PropPrefabs.h"
 #include "tests/frontend/FrameImage.h"
 #include "tests/level/LevelFixture.h"
 
@@ -119,6 +127,128 @@ TEST_F(LevelFrames, WhileAimingTheStringArmIsRaisedToTheArrowAndShowsBesideTheBo
   int besideBody = DifferingPixels(aiming, noArm, int(bodyX) + kW / 40, 0, kW, kH);
   EXPECT_GT(arm, kW * kH / 800) << "the arm is seen";
   EXPECT_GT(besideBody, arm / 2) << "most of it to the camera's side of the body, not hidden behind it";
+}
+
+// Chromaticity: the colour with its brightness taken out, so a lit or shaded face of a part
+// still matches the colour of its material.
+engine::Vector3 Chroma(Rgb c) {
+  float sum = float(c.r + c.g + c.b) + 1e-3f;
+  return {float(c.r) / sum, float(c.g) / sum, float(c.b) / sum};
+}
+
+// Aiming, the archer stands side-on with the bow arm out towards the shot: from the weapon camera
+// the bow's limbs are seen in their wood where the camera puts them, beside his body rather than
+// hidden behind it, and the aim line starts on the arrow lying across the bow.
+TEST_F(LevelFrames, WhileAimingTheBowsLimbsShowInTheirWoodBesideTheArcher) {
+  ASSERT_TRUE(AimAtAnEnemy());
+  engine::GameObject* characters = f->h.engine().Find("Characters");
+  ASSERT_NE(characters, nullptr);
+  engine::Transform* archer = nullptr;
+  for (engine::Transform* c : characters->transform().children())
+    if (c->gameObject().activeSelf()) archer = c;
+  ASSERT_NE(archer, nullptr);
+  engine::Transform* grip = archer->FindDeep("BowPointInHand");
+  ASSERT_TRUE(grip && grip->childCount() == 1) << "the bow is in the archer's hand";
+  engine::Transform& bow = *grip->GetChild(0);
+  render::Camera* camera = render::Camera::main(f->h.engine());
+  ASSERT_NE(camera, nullptr);
+  engine::Engine& e = f->h.engine();
+  const float toFrame = float(kW) / float(e.screen().width);
+
+  FrameImage aiming = Frame("level1-bow.png");
+  bow.gameObject().SetActive(false);
+  FrameImage noBow = Frame();
+  bow.gameObject().SetActive(true);
+
+  float spineX = camera->WorldToScreenPoint(archer->FindDeep("Spine")->position()).x * toFrame;
+  int seen = 0, inWood = 0, beside = 0;
+  const char* limbs[] = {"UpperLimb", "UpperLimbTip", "LowerLimb", "LowerLimbTip"};
+  for (const char* name : limbs) {
+    engine::Transform* limb = bow.FindDeep(name);
+    ASSERT_NE(limb, nullptr) << name;
+    auto* r = limb->gameObject().GetComponent<render::MeshRenderer>();
+    ASSERT_NE(r, nullptr) << name;
+    engine::Vector3 wood = Chroma(ToRgb(r->material().GetColor("_Color")));
+    engine::Vector3 at = camera->WorldToScreenPoint(limb->position()) * toFrame;
+    ASSERT_TRUE(aiming.InsideScreen(at)) << name << " is in the frame";
+    int x = int(at.x), y = kH - 1 - int(at.y);
+    // The limb is drawn where it projects (the frame changes when the bow goes)...
+    if (DifferingPixels(aiming, noBow, x - 2, y - 2, x + 3, y + 3) == 0) continue;
+    ++seen;
+    if (at.x > spineX) ++beside;
+    // ...and in its own wood: some pixel there has the limb's colour, light and sky aside (grass
+    // and cloth are 0.3 away from it).
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx)
+        if (engine::Vector3::Distance(Chroma(aiming.At(x + dx, y + dy)), wood) < 0.1f) {
+          ++inWood;
+          dy = dx = 3;
+        }
+  }
+  EXPECT_EQ(seen, 4) << "every limb of the bow is in sight, none hidden behind the archer";
+  EXPECT_EQ(inWood, seen) << "drawn in the bow's wood";
+  EXPECT_EQ(beside, seen) << "on the camera's side of the archer's body";
+
+  // The aim line leaves from the arrow in hand, which runs from the drawing hand across the bow.
+  render::LineRenderer* line = AimLine();
+  engine::Transform* nock = archer->FindDeep("ArrowPointInHand");
+  ASSERT_TRUE(line && nock && nock->childCount() > 0);
+  engine::Transform* shaft = nock->GetChild(0)->Find("Shaft");
+  ASSERT_NE(shaft, nullptr);
+  engine::Vector3 tail = nock->position(), start = line->GetPosition(0);
+  engine::Vector3 along = (shaft->position() - tail).normalized();
+  float reach = engine::Vector3::Dot(start - tail, along);
+  EXPECT_GT(reach, 0.0f);
+  EXPECT_LT(engine::Vector3::Distance(start, tail + along * reach), 0.01f) << "the line starts on the arrow's shaft";
+  float toBow = engine::Vector3::Dot(grip->position() - tail, along);
+  EXPECT_LT(engine::Vector3::Distance(grip->position(), tail + along * toBow), 0.08f) << "the arrow lies across the bow";
+}
+
+// An arrow opens a chest in front of the archer: the bubbles that rise out of it are on screen.
+TEST_F(LevelFrames, AnOpenedMoneyBoxPutsItsBubblesOnScreen) {
+  ASSERT_TRUE(AimAtAnEnemy());
+  render::Camera* camera = render::Camera::main(f->h.engine());
+  ASSERT_NE(camera, nullptr);
+  // In sight, a few metres down the aim and clear of the archer, standing on the ground.
+  engine::Vector3 ahead = camera->transform().position() + camera->transform().forward() * 6.0f +
+                         camera->transform().right() * 1.5f;
+  ahead.y = 0;
+  // Its front to the archer, so the lid opens away from him.
+  engine::Vector3 look = camera->transform().forward();
+  float facing = std::atan2(look.x, look.z) * engine::Mathf::Rad2Deg + 180.0f;
+  MoneyBoxScript& box = props::BuildMoneyBox(f->h.engine(), nullptr, ahead, facing);
+  engine::Transform* fx = box.transform().Find("Bubbles");
+  ASSERT_NE(fx, nullptr);
+  auto* bubbles = fx->gameObject().GetComponent<render::ParticleBurst>();
+  ASSERT_NE(bubbles, nullptr);
+  f->h.RunFrames(1);
+  box.ExplodeBox();  // as the arrow that hits it does
+  ASSERT_TRUE(f->h.RunUntil([&] { return fx->gameObject().activeInHierarchy(); }, 2)) << "no bubbles";
+  f->h.RunSeconds(0.4);
+  ASSERT_TRUE(bubbles->Alive());
+  ASSERT_EQ(bubbles->shape, render::ParticleBurst::Shape::Bubble);
+
+  engine::Engine& e = f->h.engine();
+  const float toFrame = float(kW) / float(e.screen().width);
+  FrameImage with = Frame("money-box-bubbles.png");
+  fx->gameObject().SetActive(false);
+  FrameImage without = Frame();
+  fx->gameObject().SetActive(true);
+  // Each bubble seen where its particle is: the frame changes around it when the bubbles go.
+  int inFrame = 0, drawn = 0;
+  // A bubble's radius in the frame's pixels, at its distance from the camera.
+  float away = engine::Vector3::Distance(bubbles->Position(0), camera->transform().position());
+  float tanHalf = std::tan(camera->fieldOfView * 0.5f * engine::Mathf::Deg2Rad);
+  int r = std::max(2, int(bubbles->HalfSize() / (away * tanHalf) * float(kH) * 0.5f));
+  for (int i = 0; i < bubbles->count; ++i) {
+    engine::Vector3 at = camera->WorldToScreenPoint(bubbles->Position(i)) * toFrame;
+    if (!with.InsideScreen(at)) continue;
+    ++inFrame;
+    int x = int(at.x), y = kH - 1 - int(at.y);
+    if (DifferingPixels(with, without, x - r, y - r, x + r + 1, y + r + 1, 12) > 0) ++drawn;
+  }
+  EXPECT_GT(inFrame, bubbles->count / 2) << "the burst is in view";
+  EXPECT_GT(drawn, inFrame * 3 / 4) << "and its bubbles are drawn where they are";
 }
 
 TEST_F(LevelFrames, AHitChangesThePixelsWhereTheEnemyStood) {

@@ -16,6 +16,7 @@
 #include "game/flow/LevelAds.h"
 #include "game/player/ControllerManager.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/ParticleBurst.h"
 #include "platform/ui/Text.h"
 #include "tests/props/PropsFixture.h"
 
@@ -78,6 +79,35 @@ TEST(PropsPlay, AMoneyBoxCountsTwoHundredCoinsOnTheWin) {
   ASSERT_TRUE(f.h.RunUntil([&] { return f.Shown("WinScreen"); }, 15));
   ASSERT_TRUE(f.bot->PressButton("BtnWinNext"));
   EXPECT_EQ(f.h.data().GetGoldValue(), gold0 + 1000 + 200 * (heads + 1));
+}
+
+// The chest's bubbles wait unseen until an arrow opens it; then they rise out of it, growing,
+// and switch themselves off when the last one is gone.
+TEST(PropsPlay, AnOpenedMoneyBoxSendsUpBubblesThatGoWhenTheyAreDone) {
+  PropsLevel f(Mission("Chest", {{8, 1}}, {{"soldier", 3, 22, 0}}));
+  f.Start();
+  MoneyBoxScript& box = props::BuildMoneyBox(f.h.engine(), f.MissionRoot(), {-2, 0, 16});
+  engine::Ref<MoneyBoxScript> chest = &box;
+  engine::Transform* fx = box.transform().Find("Bubbles");
+  ASSERT_NE(fx, nullptr);
+  auto* bubbles = fx->gameObject().GetComponent<render::ParticleBurst>();
+  ASSERT_NE(bubbles, nullptr);
+  EXPECT_EQ(bubbles->shape, render::ParticleBurst::Shape::Bubble);
+  f.h.RunFrames(1);
+  EXPECT_FALSE(fx->gameObject().activeSelf()) << "no bubbles before the chest is opened";
+
+  ASSERT_TRUE(f.ShootAt({-2, 0.4f, 16}));
+  ASSERT_TRUE(f.h.RunUntil([&] { return fx->gameObject().activeInHierarchy(); }, 5)) << "the opened chest sent up no bubbles";
+  EXPECT_FALSE(chest) << "they came with the arrow that opened it";
+  ASSERT_TRUE(bubbles->Alive());
+  float y0 = 0, size0 = bubbles->HalfSize();
+  for (int i = 0; i < bubbles->count; ++i) y0 += bubbles->Position(i).y;
+  f.h.RunSeconds(0.5);
+  float y1 = 0;
+  for (int i = 0; i < bubbles->count; ++i) y1 += bubbles->Position(i).y;
+  EXPECT_GT(y1 / float(bubbles->count), y0 / float(bubbles->count) + 0.2f) << "they rise";
+  EXPECT_GT(bubbles->HalfSize(), size0) << "and grow as they go";
+  EXPECT_TRUE(f.h.RunUntil([&] { return !fx->gameObject().activeSelf(); }, 3)) << "and are gone when done";
 }
 
 // The flying box crosses in front of the archer, 12 m at 1 m/s; the shot leads it a little.

@@ -10,6 +10,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "scenes/Figures.h"
 #include "tests/support/Harness.h"
@@ -144,6 +145,52 @@ TEST(Figures, APartWithoutItsBoneIsLeftOutNamingTheFigureAndTheBone) {
   EXPECT_NE(errors[0].find("'Tailbone'"), std::string::npos) << errors[0];
   EXPECT_EQ(rig.root->FindDeep("Tail"), nullptr);
   EXPECT_EQ(rig.h.engine().errorCount(), 1) << "counted, so a figure that no longer fits its rig fails the scene tests";
+}
+
+// A hand point of the game's own (where the bow is held) moves into the figure's joint, sits
+// on it at zero offset and rides with it; a figure without the joint leaves the point alone.
+TEST(Figures, AHandPointHungFromAJointRidesWithItAndStaysPutWithoutOne) {
+  Rig rig;
+  Transform& grip = rig.h.engine().CreateGameObject("BowPointInHand", rig.spine).transform();
+  grip.SetLocalPosition({-0.05f, 0.3f, 0.6f});
+  EXPECT_FALSE(scenes::HangFromJoint(*rig.root, grip, "BowGrip")) << "no such joint yet";
+  EXPECT_EQ(grip.parent(), rig.spine);
+  EXPECT_TRUE(Near(grip.localPosition(), {-0.05f, 0.3f, 0.6f}));
+
+  content::FigurePart joint = Part("BowGrip", "LeftArm", {0, -0.5f, 0});
+  joint.shape.shape = "none";
+  joint.shape.size = {1, 1, 1};
+  joint.shape.rotation = {0, 0, 30};
+  ASSERT_EQ(scenes::DressFigure(rig.h.engine(), *rig.root, "Archer", {joint}), 1);
+  Transform* j = rig.root->FindDeep("BowGrip");
+  ASSERT_NE(j, nullptr);
+  ASSERT_NE(j, &grip);
+  ASSERT_TRUE(scenes::HangFromJoint(*rig.root, grip, "BowGrip"));
+  EXPECT_EQ(grip.parent(), j);
+  EXPECT_TRUE(Near(grip.position(), j->position()));
+  EXPECT_TRUE(Near(grip.up(), j->up())) << "turned with the joint";
+  rig.arm->SetLocalRotation(Quaternion::Euler(-80, 0, 0));
+  EXPECT_TRUE(Near(grip.position(), j->position())) << "and carried by the arm";
+}
+
+// A skin's cloth goes on the part it names and no other; a joint or a missing part takes none.
+TEST(Figures, ATintPaintsOnlyTheNamedPart) {
+  Rig rig;
+  content::FigurePart joint = Part("Torso", "Spine", {});
+  joint.shape.shape = "none";
+  ASSERT_EQ(scenes::DressFigure(rig.h.engine(), *rig.root, "Archer",
+                                {joint, Part("Body", "Torso", {}), Part("Hood", "Torso", {0, 0.6f, 0})}),
+            3);
+  auto colour = [&](const char* name) {
+    return rig.root->FindDeep(name)->gameObject().GetComponent<render::MeshRenderer>()->material().GetColor("_Color");
+  };
+  engine::Color hood = colour("Hood");
+  const engine::Color cloth{0.6f, 0.2f, 0.5f, 1};
+  EXPECT_TRUE(scenes::TintFigurePart(*rig.root, "Body", cloth));
+  EXPECT_TRUE(colour("Body") == cloth);
+  EXPECT_TRUE(colour("Hood") == hood) << "the other parts keep their colours";
+  EXPECT_FALSE(scenes::TintFigurePart(*rig.root, "Torso", cloth)) << "a joint has nothing to paint";
+  EXPECT_FALSE(scenes::TintFigurePart(*rig.root, "Cape", cloth));
 }
 
 }  // namespace
