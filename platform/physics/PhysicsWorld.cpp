@@ -245,12 +245,15 @@ void PhysicsWorldImpl::AddStatic(ColliderRec& r) {
   r.object->setWorldTransform(r.pose);
   world.addCollisionObject(r.object.get(), 1, -1);
   r.object->forceActivationState(ISLAND_SLEEPING);
+  r.poseRead = false;
+  placedStatic[r.index] = 1;
 }
 
 void PhysicsWorldImpl::RemoveStatic(ColliderRec& r) {
   if (!r.object) return;
   world.removeCollisionObject(r.object.get());
   r.object.reset();
+  placedStatic[r.index] = 0;
 }
 
 BodyRec* PhysicsWorldImpl::FindOwner(const Collider& c) const {
@@ -266,10 +269,12 @@ void PhysicsWorldImpl::AddCollider(Collider& c, uint32_t serial) {
   auto up = std::make_unique<ColliderRec>();
   ColliderRec& r = *up;
   r.collider = &c;
+  r.transform = &c.transform();
   r.serial = serial ? serial : nextSerial_++;
   r.trigger = c.isTrigger();
   r.index = colliders.size();
   colliders.push_back(std::move(up));
+  placedStatic.push_back(0);
   c.rec_ = &r;
   BuildShape(r, Abs(c.transform().lossyScale()));
   BodyRec* owner = FindOwner(c);
@@ -291,9 +296,11 @@ void PhysicsWorldImpl::RemoveCollider(Collider& c, uint32_t* serialOut) {
   size_t i = r->index;
   if (i + 1 != colliders.size()) {
     std::swap(colliders[i], colliders.back());
+    placedStatic[i] = placedStatic.back();
     colliders[i]->index = i;
   }
   colliders.pop_back();  // deletes r
+  placedStatic.pop_back();
 }
 
 void PhysicsWorldImpl::RebuildCollider(Collider& c) {
@@ -381,11 +388,15 @@ void PhysicsWorldImpl::RebuildBody(BodyRec& b) {
   b.body->setCcdMotionThreshold(minSolid > 0 ? minSolid * 0.5f : 0);
   b.body->setCcdSweptSphereRadius(minSolid > 0 ? minSolid * 0.5f : 0);
   b.written = tp;
+  b.synced = false;
 }
 
 void PhysicsWorldImpl::ApplyBodySettings(BodyRec& b) {
   btRigidBody& body = *b.body;
   Rigidbody& rb = *b.rb;
+  // Wakes a resting kinematic body below; it rests again only after two more still steps.
+  b.synced = false;
+  b.stillSteps = 0;
   int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
   if (b.kinematic) {
     body.setMassProps(0, btVector3(0, 0, 0));
@@ -458,6 +469,7 @@ void PhysicsWorldImpl::AddBody(Rigidbody& rb) {
   auto up = std::make_unique<BodyRec>();
   BodyRec& b = *up;
   b.rb = &rb;
+  b.transform = &rb.transform();
   b.kinematic = rb.isKinematic_;
   b.index = bodies.size();
   b.solidShape = std::make_unique<btCompoundShape>(true, 0);
@@ -606,7 +618,15 @@ void PhysicsWorldImpl::DropJoint(JointRec& r) {
 // ---------------------------------------------------------------- the step
 
 void PhysicsWorldImpl::SyncStatic(ColliderRec& r) {
-  const Transform& t = r.collider->transform();
+  const Transform& t = *r.transform;
+  if (r.poseRead && t.poseChanges() == r.seenChanges) {
+    // Not moved since it was last read: what follows would find the same pose again.
+    if (r.moving) {
+      r.object->forceActivationState(ISLAND_SLEEPING);
+      r.moving = false;
+    }
+    return;
+  }
   Vector3 s = Abs(t.lossyScale());
   if (!SameScale(s, r.scale)) {
     RemoveStatic(r);
@@ -615,6 +635,8 @@ void PhysicsWorldImpl::SyncStatic(ColliderRec& r) {
     return;
   }
   btTransform p = StaticPose(*r.collider);
+  r.seenChanges = t.poseChanges();
+  r.poseRead = true;
   if (!SamePose(p, r.pose)) {
     r.pose = p;
     r.object->setWorldTransform(p);
@@ -649,13 +671,47 @@ void PhysicsWorldImpl::SyncBodyChildren(BodyRec& b) {
   if (rebuild) RebuildBody(b);
 }
 
+bool PhysicsWorldImpl::Unmoved(const BodyRec& b) const {
+  if (!b.synced || b.transform->poseChanges() != b.seenChanges) return false;
+  for (const ColliderRec* c : b.solids)
+    if (c->transform->poseChanges() != c->seenChanges) return false;
+  for (const ColliderRec* c : b.triggers)
+    if (c->transform->poseChanges() != c->seenChanges) return false;
+  return true;
+}
+
+void PhysicsWorldImpl::MarkSeen(BodyRec& b) {
+  b.seenChanges = b.transform->poseChanges();
+  ForChildren(b, [](ColliderRec& c, size_t) { c.seenChanges = c.transform->poseChanges(); });
+  b.synced = true;
+}
+
 void PhysicsWorldImpl::Step(float dt) {
   touches.clear();
+  ++stepCount_;
   for (size_t i = 0; i < colliders.size(); ++i)
-    if (ColliderRec& r = *colliders[i]; !r.body && r.object) SyncStatic(r);
+    if (placedStatic[i]) SyncStatic(*colliders[i]);
 
   for (size_t i = 0; i < bodies.size(); ++i) {
     BodyRec& b = *bodies[i];
+    if (Unmoved(b)) {
+      // Nothing to copy: its Transforms are as they were when last read.
+      if (b.kinematic) {
+        if (b.stillSteps < 2) ++b.stillSteps;
+        // A kinematic body wakes the dynamic bodies it shares a manifold with at every step, so
+        // one with such a neighbour stays awake; Bullet sets no kinematic body asleep itself.
+        bool rest = b.stillSteps >= 2 && b.touchedDynamicStep + 1 < stepCount_;
+        int state = b.body->getActivationState();
+        if (rest && state != ISLAND_SLEEPING)
+          b.body->forceActivationState(ISLAND_SLEEPING);
+        else if (!rest && state == ISLAND_SLEEPING)
+          b.body->forceActivationState(DISABLE_DEACTIVATION);
+      } else {
+        b.preStep = b.body->getWorldTransform();
+        b.preVelocity = b.body->getLinearVelocity();
+      }
+      continue;
+    }
     SyncBodyChildren(b);
     btTransform tp = PoseOf(b.rb->transform());
     btTransform comPose = tp * btTransform(btQuaternion::getIdentity(), b.com);
@@ -667,6 +723,8 @@ void PhysicsWorldImpl::Step(float dt) {
       b.body->setWorldTransform(comPose);
       if (b.triggerObject) b.triggerObject->setWorldTransform(comPose);
       b.written = tp;
+      b.stillSteps = 0;
+      if (b.body->getActivationState() == ISLAND_SLEEPING) b.body->forceActivationState(DISABLE_DEACTIVATION);
     } else {
       if (!SamePose(tp, b.written)) {
         // Moved by game code: the body jumps there.
@@ -679,6 +737,7 @@ void PhysicsWorldImpl::Step(float dt) {
       b.preStep = b.body->getWorldTransform();
       b.preVelocity = b.body->getLinearVelocity();
     }
+    MarkSeen(b);
   }
 
   world.stepSimulation(dt, 0, dt);
@@ -776,10 +835,16 @@ void PhysicsWorldImpl::GatherAndDispatch() {
   int nm = dispatcher.getNumManifolds();
   for (int i = 0; i < nm; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    int n = m->getNumContacts();
-    if (n == 0) continue;
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
+    // Bullet counts a manifold without points too when a kinematic body wakes its neighbours.
+    for (const btCollisionObject* k : {o0, o1}) {
+      const btCollisionObject* other = k == o0 ? o1 : o0;
+      if (k->getUserIndex() == kBodySolidOwner && k->isKinematicObject() && !other->isStaticOrKinematicObject())
+        static_cast<BodyRec*>(k->getUserPointer())->touchedDynamicStep = stepCount_;
+    }
+    int n = m->getNumContacts();
+    if (n == 0) continue;
     for (int k = 0; k < n; ++k) {
       const btManifoldPoint& p = m->getContactPoint(k);
       ColliderRec* x = Resolve(o0, p.m_index0);

@@ -25,6 +25,8 @@ struct BodyRec;
 
 struct ColliderRec {
   Collider* collider = nullptr;
+  const Transform* transform = nullptr;  // the collider's, read every step without touching it
+  uint32_t seenChanges = 0;              // its Transform's pose count when last read
   ColliderRec* self = this;  // a one-element child list for static colliders
   uint32_t serial = 0;
   size_t index = 0;  // position in PhysicsWorldImpl::colliders_
@@ -37,12 +39,22 @@ struct ColliderRec {
   Vector3 scale{1, 1, 1};                         // lossy scale the shape was built for
   float minHalfExtent = 0;
   bool moving = false;  // static: moved in the last step, so kept awake
+  bool poseRead = false;  // static: seenChanges holds the count of the last pose read
 };
 
 struct BodyRec {
   Rigidbody* rb = nullptr;
+  const Transform* transform = nullptr;  // the body's
   size_t index = 0;
   bool kinematic = false;
+  // Whether the Transform pose counts below were taken after everything that shapes the body
+  // (its colliders, its kind, its settings) was last changed; a rebuild clears it.
+  bool synced = false;
+  uint32_t seenChanges = 0;
+  // Steps in a row in which a kinematic body and its colliders kept still. After two its velocity
+  // is zero and it rests in Bullet until its Transform moves again.
+  uint8_t stillSteps = 0;
+  uint64_t touchedDynamicStep = 0;  // last step in which it shared a contact manifold with a dynamic body
   std::unique_ptr<btCompoundShape> solidShape;
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> triggerShape;
@@ -117,6 +129,9 @@ class PhysicsWorldImpl {
   OverlapFilter filter;
 
   std::vector<std::unique_ptr<ColliderRec>> colliders;
+  // One flag per entry of colliders: whether it is a static collider in the world. The step
+  // walks this instead of every record, in the same order.
+  std::vector<uint8_t> placedStatic;
   std::vector<std::unique_ptr<BodyRec>> bodies;
   std::vector<std::unique_ptr<JointRec>> joints;
 
@@ -150,6 +165,7 @@ class PhysicsWorldImpl {
 
  private:
   uint32_t nextSerial_ = 1;
+  uint64_t stepCount_ = 0;
   bool BuildShape(ColliderRec& r, Vector3 scale);
   void AddStatic(ColliderRec& r);
   void RemoveStatic(ColliderRec& r);
@@ -163,6 +179,9 @@ class PhysicsWorldImpl {
   void RefreshProxies(BodyRec& b);
   void SyncStatic(ColliderRec& r);
   void SyncBodyChildren(BodyRec& b);
+  bool Unmoved(const BodyRec& b) const;
+  void MarkSeen(BodyRec& b);
+  void NoteDynamicContacts();
   void Sweep(BodyRec& b, const btTransform& from, const btTransform& to, bool triggerPairsOnly);
   void GatherAndDispatch();
   void Dispatch(Collider& target, Rigidbody* body, bool trigger, Collider& other);
