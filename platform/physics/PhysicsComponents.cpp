@@ -140,6 +140,7 @@ void Rigidbody::WakeUp() {
   if (!rec_) return;
   if (rec_->kinematic) {
     rec_->stillSteps = 0;
+    rec_->resting = false;
     rec_->body->forceActivationState(DISABLE_DEACTIVATION);
   } else {
     rec_->body->activate(true);

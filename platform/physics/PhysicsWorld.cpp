@@ -389,6 +389,8 @@ void PhysicsWorldImpl::RebuildBody(BodyRec& b) {
   b.body->setCcdSweptSphereRadius(minSolid > 0 ? minSolid * 0.5f : 0);
   b.written = tp;
   b.synced = false;
+  b.ownTransformOnly = true;
+  ForChildren(b, [&](ColliderRec& c, size_t) { b.ownTransformOnly &= c.transform == b.transform; });
 }
 
 void PhysicsWorldImpl::ApplyBodySettings(BodyRec& b) {
@@ -397,6 +399,7 @@ void PhysicsWorldImpl::ApplyBodySettings(BodyRec& b) {
   // Wakes a resting kinematic body below; it rests again only after two more still steps.
   b.synced = false;
   b.stillSteps = 0;
+  b.resting = false;
   int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
   if (b.kinematic) {
     body.setMassProps(0, btVector3(0, 0, 0));
@@ -564,7 +567,7 @@ void PhysicsWorldImpl::RemoveJoint(CharacterJoint& j) {
 }
 
 void PhysicsWorldImpl::BuildJoint(JointRec& r) {
-  if (r.constraint) return;
+  if (r.constraint || r.dormant) return;
   CharacterJoint& j = *r.joint;
   Rigidbody* ra = nullptr;
   for (auto& comp : j.gameObject().components())
@@ -572,6 +575,14 @@ void PhysicsWorldImpl::BuildJoint(JointRec& r) {
   Rigidbody* rbB = j.connectedBody.get();
   if (!ra || ra == rbB || (rbB && !rbB->rec_)) return;
   BodyRec& A = *ra->rec_;
+  if (A.kinematic && (!rbB || rbB->rec_->kinematic)) {
+    // Turning either body dynamic drops and builds the joint again, from the pose of that moment.
+    r.a = &A;
+    r.b = rbB ? rbB->rec_ : nullptr;
+    r.dormant = true;
+    j.built_ = true;
+    return;
+  }
   const Transform& ta = j.transform();
   Vector3 x = (ta.rotation() * j.axis).normalized();
   if (x.sqrMagnitude() == 0) x = ta.right();
@@ -608,9 +619,10 @@ void PhysicsWorldImpl::BuildJoint(JointRec& r) {
 }
 
 void PhysicsWorldImpl::DropJoint(JointRec& r) {
-  if (!r.constraint) return;
-  world.removeConstraint(r.constraint.get());
+  if (!r.constraint && !r.dormant) return;
+  if (r.constraint) world.removeConstraint(r.constraint.get());
   r.constraint.reset();
+  r.dormant = false;
   r.a = r.b = nullptr;
   r.joint->built_ = false;
 }
@@ -673,6 +685,7 @@ void PhysicsWorldImpl::SyncBodyChildren(BodyRec& b) {
 
 bool PhysicsWorldImpl::Unmoved(const BodyRec& b) const {
   if (!b.synced || b.transform->poseChanges() != b.seenChanges) return false;
+  if (b.ownTransformOnly) return true;
   for (const ColliderRec* c : b.solids)
     if (c->transform->poseChanges() != c->seenChanges) return false;
   for (const ColliderRec* c : b.triggers)
@@ -701,11 +714,10 @@ void PhysicsWorldImpl::Step(float dt) {
         // A kinematic body wakes the dynamic bodies it shares a manifold with at every step, so
         // one with such a neighbour stays awake; Bullet sets no kinematic body asleep itself.
         bool rest = b.stillSteps >= 2 && b.touchedDynamicStep + 1 < stepCount_;
-        int state = b.body->getActivationState();
-        if (rest && state != ISLAND_SLEEPING)
-          b.body->forceActivationState(ISLAND_SLEEPING);
-        else if (!rest && state == ISLAND_SLEEPING)
-          b.body->forceActivationState(DISABLE_DEACTIVATION);
+        if (rest != b.resting) {
+          b.body->forceActivationState(rest ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+          b.resting = rest;
+        }
       } else {
         b.preStep = b.body->getWorldTransform();
         b.preVelocity = b.body->getLinearVelocity();
@@ -724,7 +736,10 @@ void PhysicsWorldImpl::Step(float dt) {
       if (b.triggerObject) b.triggerObject->setWorldTransform(comPose);
       b.written = tp;
       b.stillSteps = 0;
-      if (b.body->getActivationState() == ISLAND_SLEEPING) b.body->forceActivationState(DISABLE_DEACTIVATION);
+      if (b.resting) {
+        b.body->forceActivationState(DISABLE_DEACTIVATION);
+        b.resting = false;
+      }
     } else {
       if (!SamePose(tp, b.written)) {
         // Moved by game code: the body jumps there.

@@ -43,23 +43,27 @@ struct ColliderRec {
 };
 
 struct BodyRec {
-  Rigidbody* rb = nullptr;
+  // What the step reads of every body, kept together at the front of the record.
   const Transform* transform = nullptr;  // the body's
-  size_t index = 0;
+  uint32_t seenChanges = 0;              // its pose count when last read
   bool kinematic = false;
-  // Whether the Transform pose counts below were taken after everything that shapes the body
-  // (its colliders, its kind, its settings) was last changed; a rebuild clears it.
+  // Whether the pose counts were taken after everything that shapes the body (its colliders,
+  // its kind, its settings) was last changed; a rebuild clears it.
   bool synced = false;
-  uint32_t seenChanges = 0;
-  // Steps in a row in which a kinematic body and its colliders kept still. After two its velocity
-  // is zero and it rests in Bullet until its Transform moves again.
+  bool ownTransformOnly = false;  // every collider sits on the body's own object
+  // A kinematic body that kept still for two steps in a row (so its velocity is zero) rests in
+  // Bullet until its Transform moves again.
+  bool resting = false;
   uint8_t stillSteps = 0;
   uint64_t touchedDynamicStep = 0;  // last step in which it shared a contact manifold with a dynamic body
+
+  Rigidbody* rb = nullptr;
+  size_t index = 0;
+  std::vector<ColliderRec*> solids, triggers;
   std::unique_ptr<btCompoundShape> solidShape;
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> triggerShape;
   std::unique_ptr<btCollisionObject> triggerObject;  // the body's trigger colliders, moved with it
-  std::vector<ColliderRec*> solids, triggers;
   btVector3 com{0, 0, 0};                            // centre of mass in the Transform frame
   btTransform written = btTransform::getIdentity();  // Transform-frame pose last synced
   btTransform preStep = btTransform::getIdentity();  // centre-of-mass pose before the step
@@ -73,6 +77,9 @@ struct JointRec {
   BodyRec* a = nullptr;
   BodyRec* b = nullptr;
   std::unique_ptr<btTypedConstraint> constraint;
+  // Built between two kinematic bodies (or one and the world): both ends follow their
+  // Transforms, so Bullet is given nothing to solve until one of them turns dynamic.
+  bool dormant = false;
 };
 
 inline btVector3 ToBt(Vector3 v) { return btVector3(v.x, v.y, v.z); }
