@@ -460,11 +460,12 @@ void PhysicsWorldImpl::SetKinematic(BodyRec& b, bool kinematic) {
   writeOrderDirty = true;
   // Bullet's solver keeps seeing a body that joined a joint while kinematic as fixed; joining
   // again from the present pose also keeps an animated ragdoll from snapping back to its rest pose.
-  for (auto& j : joints)
-    if (j->a == &b || j->b == &b) {
-      DropJoint(*j);
-      BuildJoint(*j);
-    }
+  if (b.joints > 0)
+    for (auto& j : joints)
+      if (j->a == &b || j->b == &b) {
+        DropJoint(*j);
+        BuildJoint(*j);
+      }
 }
 
 void PhysicsWorldImpl::AddBody(Rigidbody& rb) {
@@ -509,7 +510,8 @@ void PhysicsWorldImpl::AddBody(Rigidbody& rb) {
   }
   for (BodyRec* old : losers) RebuildBody(*old);
   RebuildBody(b);
-  for (auto& j : joints) BuildJoint(*j);
+  if (waitingJoints_ > 0)
+    for (auto& j : joints) BuildJoint(*j);
   writeOrderDirty = true;
 }
 
@@ -517,8 +519,9 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody& rb) {
   BodyRec* bp = rb.rec_;
   if (!bp) return;
   BodyRec& b = *bp;
-  for (auto& j : joints)
-    if (j->a == &b || j->b == &b) DropJoint(*j);
+  if (b.joints > 0)
+    for (auto& j : joints)
+      if (j->a == &b || j->b == &b) DropJoint(*j);
   rb.rec_ = nullptr;
   std::vector<ColliderRec*> orphans(b.solids);
   orphans.insert(orphans.end(), b.triggers.begin(), b.triggers.end());
@@ -555,6 +558,7 @@ void PhysicsWorldImpl::AddJoint(CharacterJoint& j) {
   up->joint = &j;
   j.rec_ = up.get();
   joints.push_back(std::move(up));
+  ++waitingJoints_;
   BuildJoint(*j.rec_);
 }
 
@@ -562,6 +566,7 @@ void PhysicsWorldImpl::RemoveJoint(CharacterJoint& j) {
   JointRec* r = j.rec_;
   if (!r) return;
   DropJoint(*r);
+  --waitingJoints_;
   j.rec_ = nullptr;
   joints.erase(std::remove_if(joints.begin(), joints.end(), [&](auto& p) { return p.get() == r; }), joints.end());
 }
@@ -577,8 +582,7 @@ void PhysicsWorldImpl::BuildJoint(JointRec& r) {
   BodyRec& A = *ra->rec_;
   if (A.kinematic && (!rbB || rbB->rec_->kinematic)) {
     // Turning either body dynamic drops and builds the joint again, from the pose of that moment.
-    r.a = &A;
-    r.b = rbB ? rbB->rec_ : nullptr;
+    Link(r, &A, rbB ? rbB->rec_ : nullptr);
     r.dormant = true;
     j.built_ = true;
     return;
@@ -599,12 +603,11 @@ void PhysicsWorldImpl::BuildJoint(JointRec& r) {
   if (rbB) {
     BodyRec& B = *rbB->rec_;
     c = std::make_unique<btGeneric6DofSpring2Constraint>(*A.body, *B.body, inA, comPose(B).inverse() * frame, RO_XYZ);
-    r.b = &B;
+    Link(r, &A, &B);
   } else {
     c = std::make_unique<btGeneric6DofSpring2Constraint>(*A.body, inA, RO_XYZ);
-    r.b = nullptr;
+    Link(r, &A, nullptr);
   }
-  r.a = &A;
   c->setLinearLowerLimit(btVector3(0, 0, 0));
   c->setLinearUpperLimit(btVector3(0, 0, 0));
   const float d2r = Mathf::Deg2Rad;
@@ -618,11 +621,22 @@ void PhysicsWorldImpl::BuildJoint(JointRec& r) {
   j.built_ = true;
 }
 
+void PhysicsWorldImpl::Link(JointRec& r, BodyRec* a, BodyRec* b) {
+  r.a = a;
+  r.b = b;
+  ++a->joints;
+  if (b) ++b->joints;
+  --waitingJoints_;
+}
+
 void PhysicsWorldImpl::DropJoint(JointRec& r) {
   if (!r.constraint && !r.dormant) return;
   if (r.constraint) world.removeConstraint(r.constraint.get());
   r.constraint.reset();
   r.dormant = false;
+  --r.a->joints;
+  if (r.b) --r.b->joints;
+  ++waitingJoints_;
   r.a = r.b = nullptr;
   r.joint->built_ = false;
 }

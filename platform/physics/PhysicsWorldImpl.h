@@ -59,6 +59,7 @@ struct BodyRec {
 
   Rigidbody* rb = nullptr;
   size_t index = 0;
+  int joints = 0;  // joints built or waiting dormant with this body at either end
   std::vector<ColliderRec*> solids, triggers;
   std::unique_ptr<btCompoundShape> solidShape;
   std::unique_ptr<btRigidBody> body;
@@ -173,6 +174,7 @@ class PhysicsWorldImpl {
  private:
   uint32_t nextSerial_ = 1;
   uint64_t stepCount_ = 0;
+  size_t waitingJoints_ = 0;  // registered joints that wait for a body (neither built nor dormant)
   bool BuildShape(ColliderRec& r, Vector3 scale);
   void AddStatic(ColliderRec& r);
   void RemoveStatic(ColliderRec& r);
@@ -183,6 +185,7 @@ class PhysicsWorldImpl {
   BodyRec* FindOwner(const Collider& c) const;
   void BuildJoint(JointRec& j);
   void DropJoint(JointRec& j);
+  void Link(JointRec& j, BodyRec* a, BodyRec* b);
   void RefreshProxies(BodyRec& b);
   void SyncStatic(ColliderRec& r);
   void SyncBodyChildren(BodyRec& b);
