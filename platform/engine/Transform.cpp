@@ -7,7 +7,10 @@
 namespace engine {
 
 void Transform::MarkSubtreeChanged() {
+  // A transform that is already wholly stale has not been read since its last change, so no
+  // reader holds its present count and it need not move again.
   stale_ = kAllStale;
+  ++poseChanges_;
   for (Transform* c : children_) c->MarkChanged();
 }
 

@@ -74,6 +74,11 @@ class Transform final : public Component {
   Transform* root();
   bool IsChildOf(const Transform& other) const;
 
+  // Moves on whenever the world pose or scale may have changed since it was last read (a local
+  // value, a parent's, or the parent itself). A system that copies poses elsewhere keeps the
+  // count it saw after reading and skips the transform while the count is the same.
+  uint32_t poseChanges() const { return poseChanges_; }
+
  private:
   friend class GameObject;
   friend class Engine;
@@ -114,6 +119,7 @@ class Transform final : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   mutable uint8_t stale_ = kAllStale;
+  uint32_t poseChanges_ = 0;
   mutable Vector3 position_{};
   mutable Quaternion rotation_{};
   mutable Vector3 scale_{1, 1, 1};

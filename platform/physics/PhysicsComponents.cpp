@@ -130,10 +130,21 @@ Vector3 Rigidbody::worldCenterOfMass() const {
   return rec_ ? detail::FromBt(rec_->body->getCenterOfMassPosition()) : transform().position();
 }
 
-bool Rigidbody::IsSleeping() const { return rec_ && rec_->body->getActivationState() == ISLAND_SLEEPING; }
+// A kinematic body left at rest by the world is not asleep to its callers: it follows its
+// Transform the moment it moves.
+bool Rigidbody::IsSleeping() const {
+  return rec_ && !rec_->kinematic && rec_->body->getActivationState() == ISLAND_SLEEPING;
+}
 
 void Rigidbody::WakeUp() {
-  if (rec_) rec_->body->activate(true);
+  if (!rec_) return;
+  if (rec_->kinematic) {
+    rec_->stillSteps = 0;
+    rec_->resting = false;
+    rec_->body->forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    rec_->body->activate(true);
+  }
 }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {

@@ -245,12 +245,15 @@ void PhysicsWorldImpl::AddStatic(ColliderRec& r) {
   r.object->setWorldTransform(r.pose);
   world.addCollisionObject(r.object.get(), 1, -1);
   r.object->forceActivationState(ISLAND_SLEEPING);
+  r.poseRead = false;
+  placedStatic[r.index] = 1;
 }
 
 void PhysicsWorldImpl::RemoveStatic(ColliderRec& r) {
   if (!r.object) return;
   world.removeCollisionObject(r.object.get());
   r.object.reset();
+  placedStatic[r.index] = 0;
 }
 
 BodyRec* PhysicsWorldImpl::FindOwner(const Collider& c) const {
@@ -266,10 +269,12 @@ void PhysicsWorldImpl::AddCollider(Collider& c, uint32_t serial) {
   auto up = std::make_unique<ColliderRec>();
   ColliderRec& r = *up;
   r.collider = &c;
+  r.transform = &c.transform();
   r.serial = serial ? serial : nextSerial_++;
   r.trigger = c.isTrigger();
   r.index = colliders.size();
   colliders.push_back(std::move(up));
+  placedStatic.push_back(0);
   c.rec_ = &r;
   BuildShape(r, Abs(c.transform().lossyScale()));
   BodyRec* owner = FindOwner(c);
@@ -291,9 +296,11 @@ void PhysicsWorldImpl::RemoveCollider(Collider& c, uint32_t* serialOut) {
   size_t i = r->index;
   if (i + 1 != colliders.size()) {
     std::swap(colliders[i], colliders.back());
+    placedStatic[i] = placedStatic.back();
     colliders[i]->index = i;
   }
   colliders.pop_back();  // deletes r
+  placedStatic.pop_back();
 }
 
 void PhysicsWorldImpl::RebuildCollider(Collider& c) {
@@ -381,11 +388,18 @@ void PhysicsWorldImpl::RebuildBody(BodyRec& b) {
   b.body->setCcdMotionThreshold(minSolid > 0 ? minSolid * 0.5f : 0);
   b.body->setCcdSweptSphereRadius(minSolid > 0 ? minSolid * 0.5f : 0);
   b.written = tp;
+  b.synced = false;
+  b.ownTransformOnly = true;
+  ForChildren(b, [&](ColliderRec& c, size_t) { b.ownTransformOnly &= c.transform == b.transform; });
 }
 
 void PhysicsWorldImpl::ApplyBodySettings(BodyRec& b) {
   btRigidBody& body = *b.body;
   Rigidbody& rb = *b.rb;
+  // Wakes a resting kinematic body below; it rests again only after two more still steps.
+  b.synced = false;
+  b.stillSteps = 0;
+  b.resting = false;
   int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
   if (b.kinematic) {
     body.setMassProps(0, btVector3(0, 0, 0));
@@ -446,11 +460,12 @@ void PhysicsWorldImpl::SetKinematic(BodyRec& b, bool kinematic) {
   writeOrderDirty = true;
   // Bullet's solver keeps seeing a body that joined a joint while kinematic as fixed; joining
   // again from the present pose also keeps an animated ragdoll from snapping back to its rest pose.
-  for (auto& j : joints)
-    if (j->a == &b || j->b == &b) {
-      DropJoint(*j);
-      BuildJoint(*j);
-    }
+  if (b.joints > 0)
+    for (auto& j : joints)
+      if (j->a == &b || j->b == &b) {
+        DropJoint(*j);
+        BuildJoint(*j);
+      }
 }
 
 void PhysicsWorldImpl::AddBody(Rigidbody& rb) {
@@ -458,6 +473,7 @@ void PhysicsWorldImpl::AddBody(Rigidbody& rb) {
   auto up = std::make_unique<BodyRec>();
   BodyRec& b = *up;
   b.rb = &rb;
+  b.transform = &rb.transform();
   b.kinematic = rb.isKinematic_;
   b.index = bodies.size();
   b.solidShape = std::make_unique<btCompoundShape>(true, 0);
@@ -494,7 +510,8 @@ void PhysicsWorldImpl::AddBody(Rigidbody& rb) {
   }
   for (BodyRec* old : losers) RebuildBody(*old);
   RebuildBody(b);
-  for (auto& j : joints) BuildJoint(*j);
+  if (waitingJoints_ > 0)
+    for (auto& j : joints) BuildJoint(*j);
   writeOrderDirty = true;
 }
 
@@ -502,8 +519,9 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody& rb) {
   BodyRec* bp = rb.rec_;
   if (!bp) return;
   BodyRec& b = *bp;
-  for (auto& j : joints)
-    if (j->a == &b || j->b == &b) DropJoint(*j);
+  if (b.joints > 0)
+    for (auto& j : joints)
+      if (j->a == &b || j->b == &b) DropJoint(*j);
   rb.rec_ = nullptr;
   std::vector<ColliderRec*> orphans(b.solids);
   orphans.insert(orphans.end(), b.triggers.begin(), b.triggers.end());
@@ -540,6 +558,7 @@ void PhysicsWorldImpl::AddJoint(CharacterJoint& j) {
   up->joint = &j;
   j.rec_ = up.get();
   joints.push_back(std::move(up));
+  ++waitingJoints_;
   BuildJoint(*j.rec_);
 }
 
@@ -547,12 +566,13 @@ void PhysicsWorldImpl::RemoveJoint(CharacterJoint& j) {
   JointRec* r = j.rec_;
   if (!r) return;
   DropJoint(*r);
+  --waitingJoints_;
   j.rec_ = nullptr;
   joints.erase(std::remove_if(joints.begin(), joints.end(), [&](auto& p) { return p.get() == r; }), joints.end());
 }
 
 void PhysicsWorldImpl::BuildJoint(JointRec& r) {
-  if (r.constraint) return;
+  if (r.constraint || r.dormant) return;
   CharacterJoint& j = *r.joint;
   Rigidbody* ra = nullptr;
   for (auto& comp : j.gameObject().components())
@@ -560,6 +580,13 @@ void PhysicsWorldImpl::BuildJoint(JointRec& r) {
   Rigidbody* rbB = j.connectedBody.get();
   if (!ra || ra == rbB || (rbB && !rbB->rec_)) return;
   BodyRec& A = *ra->rec_;
+  if (A.kinematic && (!rbB || rbB->rec_->kinematic)) {
+    // Turning either body dynamic drops and builds the joint again, from the pose of that moment.
+    Link(r, &A, rbB ? rbB->rec_ : nullptr);
+    r.dormant = true;
+    j.built_ = true;
+    return;
+  }
   const Transform& ta = j.transform();
   Vector3 x = (ta.rotation() * j.axis).normalized();
   if (x.sqrMagnitude() == 0) x = ta.right();
@@ -576,12 +603,11 @@ void PhysicsWorldImpl::BuildJoint(JointRec& r) {
   if (rbB) {
     BodyRec& B = *rbB->rec_;
     c = std::make_unique<btGeneric6DofSpring2Constraint>(*A.body, *B.body, inA, comPose(B).inverse() * frame, RO_XYZ);
-    r.b = &B;
+    Link(r, &A, &B);
   } else {
     c = std::make_unique<btGeneric6DofSpring2Constraint>(*A.body, inA, RO_XYZ);
-    r.b = nullptr;
+    Link(r, &A, nullptr);
   }
-  r.a = &A;
   c->setLinearLowerLimit(btVector3(0, 0, 0));
   c->setLinearUpperLimit(btVector3(0, 0, 0));
   const float d2r = Mathf::Deg2Rad;
@@ -595,10 +621,22 @@ void PhysicsWorldImpl::BuildJoint(JointRec& r) {
   j.built_ = true;
 }
 
+void PhysicsWorldImpl::Link(JointRec& r, BodyRec* a, BodyRec* b) {
+  r.a = a;
+  r.b = b;
+  ++a->joints;
+  if (b) ++b->joints;
+  --waitingJoints_;
+}
+
 void PhysicsWorldImpl::DropJoint(JointRec& r) {
-  if (!r.constraint) return;
-  world.removeConstraint(r.constraint.get());
+  if (!r.constraint && !r.dormant) return;
+  if (r.constraint) world.removeConstraint(r.constraint.get());
   r.constraint.reset();
+  r.dormant = false;
+  --r.a->joints;
+  if (r.b) --r.b->joints;
+  ++waitingJoints_;
   r.a = r.b = nullptr;
   r.joint->built_ = false;
 }
@@ -606,7 +644,15 @@ void PhysicsWorldImpl::DropJoint(JointRec& r) {
 // ---------------------------------------------------------------- the step
 
 void PhysicsWorldImpl::SyncStatic(ColliderRec& r) {
-  const Transform& t = r.collider->transform();
+  const Transform& t = *r.transform;
+  if (r.poseRead && t.poseChanges() == r.seenChanges) {
+    // Not moved since it was last read: what follows would find the same pose again.
+    if (r.moving) {
+      r.object->forceActivationState(ISLAND_SLEEPING);
+      r.moving = false;
+    }
+    return;
+  }
   Vector3 s = Abs(t.lossyScale());
   if (!SameScale(s, r.scale)) {
     RemoveStatic(r);
@@ -615,6 +661,8 @@ void PhysicsWorldImpl::SyncStatic(ColliderRec& r) {
     return;
   }
   btTransform p = StaticPose(*r.collider);
+  r.seenChanges = t.poseChanges();
+  r.poseRead = true;
   if (!SamePose(p, r.pose)) {
     r.pose = p;
     r.object->setWorldTransform(p);
@@ -649,13 +697,47 @@ void PhysicsWorldImpl::SyncBodyChildren(BodyRec& b) {
   if (rebuild) RebuildBody(b);
 }
 
+bool PhysicsWorldImpl::Unmoved(const BodyRec& b) const {
+  if (!b.synced || b.transform->poseChanges() != b.seenChanges) return false;
+  if (b.ownTransformOnly) return true;
+  for (const ColliderRec* c : b.solids)
+    if (c->transform->poseChanges() != c->seenChanges) return false;
+  for (const ColliderRec* c : b.triggers)
+    if (c->transform->poseChanges() != c->seenChanges) return false;
+  return true;
+}
+
+void PhysicsWorldImpl::MarkSeen(BodyRec& b) {
+  b.seenChanges = b.transform->poseChanges();
+  ForChildren(b, [](ColliderRec& c, size_t) { c.seenChanges = c.transform->poseChanges(); });
+  b.synced = true;
+}
+
 void PhysicsWorldImpl::Step(float dt) {
   touches.clear();
+  ++stepCount_;
   for (size_t i = 0; i < colliders.size(); ++i)
-    if (ColliderRec& r = *colliders[i]; !r.body && r.object) SyncStatic(r);
+    if (placedStatic[i]) SyncStatic(*colliders[i]);
 
   for (size_t i = 0; i < bodies.size(); ++i) {
     BodyRec& b = *bodies[i];
+    if (Unmoved(b)) {
+      // Nothing to copy: its Transforms are as they were when last read.
+      if (b.kinematic) {
+        if (b.stillSteps < 2) ++b.stillSteps;
+        // A kinematic body wakes the dynamic bodies it shares a manifold with at every step, so
+        // one with such a neighbour stays awake; Bullet sets no kinematic body asleep itself.
+        bool rest = b.stillSteps >= 2 && b.touchedDynamicStep + 1 < stepCount_;
+        if (rest != b.resting) {
+          b.body->forceActivationState(rest ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+          b.resting = rest;
+        }
+      } else {
+        b.preStep = b.body->getWorldTransform();
+        b.preVelocity = b.body->getLinearVelocity();
+      }
+      continue;
+    }
     SyncBodyChildren(b);
     btTransform tp = PoseOf(b.rb->transform());
     btTransform comPose = tp * btTransform(btQuaternion::getIdentity(), b.com);
@@ -667,6 +749,11 @@ void PhysicsWorldImpl::Step(float dt) {
       b.body->setWorldTransform(comPose);
       if (b.triggerObject) b.triggerObject->setWorldTransform(comPose);
       b.written = tp;
+      b.stillSteps = 0;
+      if (b.resting) {
+        b.body->forceActivationState(DISABLE_DEACTIVATION);
+        b.resting = false;
+      }
     } else {
       if (!SamePose(tp, b.written)) {
         // Moved by game code: the body jumps there.
@@ -679,6 +766,7 @@ void PhysicsWorldImpl::Step(float dt) {
       b.preStep = b.body->getWorldTransform();
       b.preVelocity = b.body->getLinearVelocity();
     }
+    MarkSeen(b);
   }
 
   world.stepSimulation(dt, 0, dt);
@@ -776,10 +864,16 @@ void PhysicsWorldImpl::GatherAndDispatch() {
   int nm = dispatcher.getNumManifolds();
   for (int i = 0; i < nm; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    int n = m->getNumContacts();
-    if (n == 0) continue;
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
+    // Bullet counts a manifold without points too when a kinematic body wakes its neighbours.
+    for (const btCollisionObject* k : {o0, o1}) {
+      const btCollisionObject* other = k == o0 ? o1 : o0;
+      if (k->getUserIndex() == kBodySolidOwner && k->isKinematicObject() && !other->isStaticOrKinematicObject())
+        static_cast<BodyRec*>(k->getUserPointer())->touchedDynamicStep = stepCount_;
+    }
+    int n = m->getNumContacts();
+    if (n == 0) continue;
     for (int k = 0; k < n; ++k) {
       const btManifoldPoint& p = m->getContactPoint(k);
       ColliderRec* x = Resolve(o0, p.m_index0);

@@ -6,6 +6,10 @@
 // Each step: kinematic and static poses are read from their Transforms (kinematic bodies are
 // swept from their previous pose), the simulation advances, dynamic bodies' poses are written
 // back parent first, then the contacts that began in this step are collected and dispatched.
+// A body or static collider whose Transforms did not change since the last read is skipped,
+// and a kinematic body that kept still rests in the simulation until it moves, so a crowd
+// that stands costs little. Joints between two kinematic bodies are held back from the solver
+// until one of them turns dynamic.
 // Callbacks may disable, destroy or create anything; an event whose collider was disabled or
 // destroyed by an earlier callback of the same step is dropped.
 //

@@ -25,6 +25,8 @@ struct BodyRec;
 
 struct ColliderRec {
   Collider* collider = nullptr;
+  const Transform* transform = nullptr;  // the collider's, read every step without touching it
+  uint32_t seenChanges = 0;              // its Transform's pose count when last read
   ColliderRec* self = this;  // a one-element child list for static colliders
   uint32_t serial = 0;
   size_t index = 0;  // position in PhysicsWorldImpl::colliders_
@@ -37,17 +39,32 @@ struct ColliderRec {
   Vector3 scale{1, 1, 1};                         // lossy scale the shape was built for
   float minHalfExtent = 0;
   bool moving = false;  // static: moved in the last step, so kept awake
+  bool poseRead = false;  // static: seenChanges holds the count of the last pose read
 };
 
 struct BodyRec {
+  // What the step reads of every body, kept together at the front of the record.
+  const Transform* transform = nullptr;  // the body's
+  uint32_t seenChanges = 0;              // its pose count when last read
+  bool kinematic = false;
+  // Whether the pose counts were taken after everything that shapes the body (its colliders,
+  // its kind, its settings) was last changed; a rebuild clears it.
+  bool synced = false;
+  bool ownTransformOnly = false;  // every collider sits on the body's own object
+  // A kinematic body that kept still for two steps in a row (so its velocity is zero) rests in
+  // Bullet until its Transform moves again.
+  bool resting = false;
+  uint8_t stillSteps = 0;
+  uint64_t touchedDynamicStep = 0;  // last step in which it shared a contact manifold with a dynamic body
+
   Rigidbody* rb = nullptr;
   size_t index = 0;
-  bool kinematic = false;
+  int joints = 0;  // joints built or waiting dormant with this body at either end
+  std::vector<ColliderRec*> solids, triggers;
   std::unique_ptr<btCompoundShape> solidShape;
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> triggerShape;
   std::unique_ptr<btCollisionObject> triggerObject;  // the body's trigger colliders, moved with it
-  std::vector<ColliderRec*> solids, triggers;
   btVector3 com{0, 0, 0};                            // centre of mass in the Transform frame
   btTransform written = btTransform::getIdentity();  // Transform-frame pose last synced
   btTransform preStep = btTransform::getIdentity();  // centre-of-mass pose before the step
@@ -61,6 +78,9 @@ struct JointRec {
   BodyRec* a = nullptr;
   BodyRec* b = nullptr;
   std::unique_ptr<btTypedConstraint> constraint;
+  // Built between two kinematic bodies (or one and the world): both ends follow their
+  // Transforms, so Bullet is given nothing to solve until one of them turns dynamic.
+  bool dormant = false;
 };
 
 inline btVector3 ToBt(Vector3 v) { return btVector3(v.x, v.y, v.z); }
@@ -117,6 +137,9 @@ class PhysicsWorldImpl {
   OverlapFilter filter;
 
   std::vector<std::unique_ptr<ColliderRec>> colliders;
+  // One flag per entry of colliders: whether it is a static collider in the world. The step
+  // walks this instead of every record, in the same order.
+  std::vector<uint8_t> placedStatic;
   std::vector<std::unique_ptr<BodyRec>> bodies;
   std::vector<std::unique_ptr<JointRec>> joints;
 
@@ -150,6 +173,8 @@ class PhysicsWorldImpl {
 
  private:
   uint32_t nextSerial_ = 1;
+  uint64_t stepCount_ = 0;
+  size_t waitingJoints_ = 0;  // registered joints that wait for a body (neither built nor dormant)
   bool BuildShape(ColliderRec& r, Vector3 scale);
   void AddStatic(ColliderRec& r);
   void RemoveStatic(ColliderRec& r);
@@ -160,9 +185,13 @@ class PhysicsWorldImpl {
   BodyRec* FindOwner(const Collider& c) const;
   void BuildJoint(JointRec& j);
   void DropJoint(JointRec& j);
+  void Link(JointRec& j, BodyRec* a, BodyRec* b);
   void RefreshProxies(BodyRec& b);
   void SyncStatic(ColliderRec& r);
   void SyncBodyChildren(BodyRec& b);
+  bool Unmoved(const BodyRec& b) const;
+  void MarkSeen(BodyRec& b);
+  void NoteDynamicContacts();
   void Sweep(BodyRec& b, const btTransform& from, const btTransform& to, bool triggerPairsOnly);
   void GatherAndDispatch();
   void Dispatch(Collider& target, Rigidbody* body, bool trigger, Collider& other);

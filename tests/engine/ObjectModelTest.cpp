@@ -331,10 +331,19 @@ TEST_P(WorldPose, ChildrenSeeAParentsChangeAtOnce) {
     (void)t->localToWorldMatrix();
     (void)t->InverseTransformPoint({1, 1, 1});
   }
+  // A system that copies poses skips a transform whose change count stands still.
+  Pose before[2] = {WorldOf(child.transform()), WorldOf(grandchild.transform())};
+  uint32_t counts[2] = {child.transform().poseChanges(), grandchild.transform().poseChanges()};
   GetParam().act(parent.transform(), other.transform());
+  int k = 0;
   for (Transform* t : {&child.transform(), &grandchild.transform()}) {
     SCOPED_TRACE(t->gameObject().name);
     Pose want = WorldOf(*t);
+    Vector3 was = before[k].matrix.MultiplyPoint3x4({1, 2, 3});
+    if (Vector3::Distance(was, want.matrix.MultiplyPoint3x4({1, 2, 3})) > 1e-4f) {
+      EXPECT_NE(t->poseChanges(), counts[k]) << "its world pose changed";
+    }
+    ++k;
     Vector3 at = want.matrix.MultiplyPoint3x4({0, 0, 0});
     ExpectNear(t->position(), at, "position");
     ExpectNear(t->lossyScale(), want.scale, "scale");

@@ -179,5 +179,47 @@ TEST(Ragdoll, AJointWaitsForItsBodiesAndLetsGoWhenOneIsDisabled) {
   EXPECT_LT(rb.velocity().y, -5.0f);
 }
 
+// Two kinematic spheres half a metre apart, the lower one jointed at the upper one's centre (or
+// to that point in the world). When the lower one turns dynamic the joint holds it there.
+TEST(Ragdoll, AJointBetweenKinematicBodiesHoldsOnceOneTurnsDynamic) {
+  struct Case {
+    const char* what;
+    bool toWorld;
+    bool backAndForth;
+  };
+  const Case cases[] = {
+      {"the lower body turns", false, false},
+      {"jointed to the world", true, false},
+      {"kinematic again, then dynamic again", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene s;
+    GameObject& upper = s.Object("Upper", {0, 2, 0});
+    GameObject& lower = s.Object("Lower", {0, 1.5f, 0});
+    s.Sphere(upper, 0.1f);
+    s.Sphere(lower, 0.1f);
+    Rigidbody& ru = s.Body(upper, true);
+    Rigidbody& rl = s.Body(lower, true);
+    auto& joint = lower.AddComponent<CharacterJoint>();
+    if (!c.toWorld) joint.connectedBody = &ru;
+    joint.anchor = {0, 0.5f, 0};
+    EXPECT_TRUE(joint.isBuilt());
+    s.h.RunSeconds(0.5);
+    Rigidbody& turning = rl;
+    turning.SetIsKinematic(false);
+    if (c.backAndForth) {
+      s.h.RunSeconds(0.5);
+      turning.SetIsKinematic(true);
+      s.h.RunSeconds(0.5);
+      turning.SetIsKinematic(false);
+    }
+    EXPECT_TRUE(joint.isBuilt());
+    s.h.RunSeconds(2);
+    EXPECT_NEAR(Vector3::Distance(upper.transform().position(), lower.transform().position()), 0.5f, 0.05f);
+    EXPECT_GT(turning.transform().position().y, 1.0f);  // held, not fallen
+  }
+}
+
 }  // namespace
 }  // namespace physics_test
