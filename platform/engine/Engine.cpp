@@ -266,6 +266,7 @@ void Engine::Compact() {
 
 GameObject& Engine::CreateGameObject(std::string name, Transform* parent) {
   auto go = std::make_unique<GameObject>(*this, std::move(name));
+  ++objectsMade_;
   GameObject& ref = *go;
   ref.registryIndex_ = objects_.size();
   ref.sceneHandle_ = buildingScene_ ? buildingScene_ : scenes_[size_t(activeScene_)].handle;

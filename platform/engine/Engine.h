@@ -168,6 +168,9 @@ class Engine {
       if (o && !o->destroyRequested() && (includeInactive || o->activeInHierarchy())) o->GetComponents<T>(out);
   }
   size_t ObjectCount() const;
+  // Objects made since the engine started: a caller that remembers what it found among them
+  // knows it need not look again while this stands still.
+  uint64_t objectsMade() const { return objectsMade_; }
 
   // Groups object creation so that Awake and OnEnable run only once the whole group exists,
   // as when a scene or a template is built. Nestable.
@@ -345,6 +348,7 @@ class Engine {
 
   bool paused_ = false;
   bool quit_ = false;
+  uint64_t objectsMade_ = 0;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   static constexpr uint32_t kSystemSlots = 64;  // classes past these are found by a search each time
   mutable std::array<std::atomic<void*>, kSystemSlots> systemSlots_{};
