@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -185,9 +186,25 @@ class Sim {
     return "out of arrows" + at;
   }
   int Scene() const { return e_.GetActiveScene().buildIndex; }
-  bool Shown(const char* name) const {
-    engine::GameObject* g = e_.Find(name);
-    return g && g->activeInHierarchy();
+  // Whether an active object of that name exists, as Engine::Find answers, without searching
+  // every object at each frame of a wait: the objects of that name, shown or not, are listed
+  // once and again only after new objects were made.
+  bool Shown(const char* name) {
+    auto it = named_.find(std::string_view(name));
+    if (it == named_.end()) it = named_.emplace(name, Named{}).first;
+    Named& n = it->second;
+    if (n.made != e_.objectsMade()) {
+      n.made = e_.objectsMade();
+      n.objects.clear();
+      e_.FindObjectsOfType(everyTransform_, true);
+      for (engine::Transform* t : everyTransform_)
+        if (t->gameObject().name == name) n.objects.emplace_back(&t->gameObject());
+      everyTransform_.clear();
+    }
+    for (const engine::Ref<engine::GameObject>& r : n.objects)
+      if (engine::GameObject* g = r.get(); g && g->name == name && g->activeInHierarchy() && !g->destroyRequested())
+        return true;
+    return false;
   }
   bool Press(const char* name) {
     ui::UISystem* ui = e_.GetSystem<ui::UISystem>();
@@ -224,9 +241,16 @@ class Sim {
     for (long frames = long(s / kFrameSeconds); frames > 0; --frames) e_.RunFrame();
   }
 
+  struct Named {
+    uint64_t made = UINT64_MAX;  // the engine's objectsMade() when listed
+    std::vector<engine::Ref<engine::GameObject>> objects;
+  };
+
   scenes::GameHost& host_;
   engine::Engine& e_;
   std::unique_ptr<bot::Bot> bot_;
+  std::map<std::string, Named, std::less<>> named_;
+  std::vector<engine::Transform*> everyTransform_;  // the listing's scratch
   int arrows_ = 0;
   int arrowsLeft_ = -1;
   bool wasDrawn_ = false;

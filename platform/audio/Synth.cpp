@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace audio::synth {
 
@@ -80,9 +81,14 @@ Score& Score::Normalize(float peak) {
 
 AudioClipPtr Score::Build(std::string name) const {
   auto c = std::make_shared<AudioClip>(std::move(name), int(samples_.size()), 1, frequency_);
-  std::vector<float> clamped(samples_);
-  for (float& v : clamped) v = std::clamp(v, -1.0f, 1.0f);
-  c->SetData(clamped.data(), clamped.size(), 0);
+  // Clamped into the clip a block at a time: a clamped copy of the whole score would make a
+  // long music loop take a third more memory while it is made, left behind as a hole.
+  float block[2048];
+  for (size_t at = 0; at < samples_.size(); at += std::size(block)) {
+    size_t n = std::min(std::size(block), samples_.size() - at);
+    for (size_t i = 0; i < n; ++i) block[i] = std::clamp(samples_[at + i], -1.0f, 1.0f);
+    c->SetData(block, n, int(at));
+  }
   return c;
 }
 

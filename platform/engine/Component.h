@@ -44,6 +44,14 @@ uint32_t ClassIndex() {
   return index;
 }
 
+// The same for the classes that an engine system lookup names.
+uint32_t NextSystemSlot();
+template <class T>
+uint32_t SystemSlot() {
+  static const uint32_t slot = NextSystemSlot();
+  return slot;
+}
+
 // What the engine knows of one component class: its number, the frame callbacks it overrides,
 // and, learned at the first lookup that asks, which other classes it derives from. Fixed-size
 // bit sets, so a lookup never allocates (classes beyond the limit are answered by a cast).

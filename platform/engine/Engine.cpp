@@ -61,6 +61,7 @@ Engine::~Engine() {
   for (size_t i = 0; i < objects_.size(); ++i)
     if (GameObject* o = objects_[i].get(); o && !o->transform().parent()) DestroyNow(*o);
   objects_.clear();
+  for (auto& slot : systemSlots_) slot.store(nullptr, std::memory_order_relaxed);
   systems_.clear();
   states_.Clear();
   anchor_->store(nullptr, std::memory_order_release);
@@ -265,6 +266,7 @@ void Engine::Compact() {
 
 GameObject& Engine::CreateGameObject(std::string name, Transform* parent) {
   auto go = std::make_unique<GameObject>(*this, std::move(name));
+  ++objectsMade_;
   GameObject& ref = *go;
   ref.registryIndex_ = objects_.size();
   ref.sceneHandle_ = buildingScene_ ? buildingScene_ : scenes_[size_t(activeScene_)].handle;
@@ -637,6 +639,11 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
 Component::~Component() = default;
 
 uint32_t detail::NextClassIndex() {
+  static std::atomic<uint32_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+uint32_t detail::NextSystemSlot() {
   static std::atomic<uint32_t> next{0};
   return next.fetch_add(1, std::memory_order_relaxed);
 }

@@ -23,6 +23,7 @@
 // action queue, through which the resume arrives. Scaled and unscaled time, physics,
 // components, routines, delayed calls, destruction and scene loads all wait for the resume.
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -167,6 +168,9 @@ class Engine {
       if (o && !o->destroyRequested() && (includeInactive || o->activeInHierarchy())) o->GetComponents<T>(out);
   }
   size_t ObjectCount() const;
+  // Objects made since the engine started: a caller that remembers what it found among them
+  // knows it need not look again while this stands still.
+  uint64_t objectsMade() const { return objectsMade_; }
 
   // Groups object creation so that Awake and OnEnable run only once the whole group exists,
   // as when a scene or a template is built. Nestable.
@@ -204,10 +208,19 @@ class Engine {
     systems_.push_back(std::move(p));
     return ref;
   }
+  // Agents, ray casts and widgets look their system up at every frame: the first answer for a
+  // class is kept in a slot numbered for that class, so later lookups cast nothing (systems are
+  // never removed; one added later cannot be an earlier answer, since the first match wins).
   template <class T>
   T* GetSystem() const {
+    const uint32_t slot = detail::SystemSlot<T>();
+    if (slot < kSystemSlots)
+      if (void* known = systemSlots_[slot].load(std::memory_order_acquire)) return static_cast<T*>(known);
     for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+      if (auto* t = dynamic_cast<T*>(s.get())) {
+        if (slot < kSystemSlots) systemSlots_[slot].store(t, std::memory_order_release);
+        return t;
+      }
     return nullptr;
   }
   // Services owned elsewhere (the settings store, the device) that components look up by type.
@@ -335,7 +348,10 @@ class Engine {
 
   bool paused_ = false;
   bool quit_ = false;
+  uint64_t objectsMade_ = 0;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  static constexpr uint32_t kSystemSlots = 64;  // classes past these are found by a search each time
+  mutable std::array<std::atomic<void*>, kSystemSlots> systemSlots_{};
   std::unordered_map<std::type_index, void*> services_;
   int errorCount_ = 0;
   std::string lastError_;

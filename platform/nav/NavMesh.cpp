@@ -54,7 +54,7 @@ void NavMesh::Build(const std::string& areaName, const NavMeshBuildSettings& set
     if (!mesh_) {
       mesh_ = NavMeshBuilder::Build(input, settings, areaName);
       ++bakes_;
-      cache_.Insert(areaName, settings, input, *mesh_);
+      cache_.Insert(settings, input, *mesh_);
     }
   } catch (const NavMeshBuildError& e) {
     std::string what = e.what();

@@ -3,8 +3,8 @@
 // Build when the area loads; agents and game code query it. A build that fails leaves no mesh
 // active (never the previous area's, never a half-built one) and throws NavMeshBuildError
 // naming the area. The mesh is dropped once every scene it was built from has unloaded; the
-// system keeps it in its NavMeshCache, so the area's next load reuses it instead of baking
-// the same geometry again.
+// system keeps it in its NavMeshCache, so the area's next load (or another area on the same
+// ground) reuses it instead of baking the same geometry again.
 
 #include <cstdint>
 #include <memory>

@@ -16,18 +16,10 @@ uint32_t Bits(float f) {
 void Put(std::vector<uint32_t>& k, engine::Vector3 v) { k.insert(k.end(), {Bits(v.x), Bits(v.y), Bits(v.z)}); }
 }  // namespace
 
-void NavMeshCache::MakeKey(const std::string& area, const NavMeshBuildSettings& s, const NavMeshBuildInput& in,
-                           std::vector<uint32_t>& k) {
+void NavMeshCache::MakeKey(const NavMeshBuildSettings& s, const NavMeshBuildInput& in, std::vector<uint32_t>& k) {
   k.clear();
-  k.reserve(16 + area.size() / 4 + in.vertices.size() * 3 + in.triangles.size() + in.walkable.size() +
-            in.boxes.size() * 23);
+  k.reserve(16 + in.vertices.size() * 3 + in.triangles.size() + in.walkable.size() + in.boxes.size() * 23);
   // Each list is preceded by its length, so no two different inputs flatten to the same words.
-  k.push_back(uint32_t(area.size()));
-  for (size_t i = 0; i < area.size(); i += 4) {
-    uint32_t w = 0;
-    std::memcpy(&w, area.data() + i, std::min<size_t>(4, area.size() - i));
-    k.push_back(w);
-  }
   for (float f : {s.agentRadius, s.agentHeight, s.agentClimb, s.agentSlope, s.cellSize, s.cellHeight, s.minRegionArea})
     k.push_back(Bits(f));
   k.push_back(uint32_t(in.vertices.size()));
@@ -57,7 +49,7 @@ uint64_t NavMeshCache::Hash(const std::vector<uint32_t>& key) {
 
 std::shared_ptr<NavMeshData> NavMeshCache::Find(const std::string& area, const NavMeshBuildSettings& s,
                                                 const NavMeshBuildInput& in) {
-  MakeKey(area, s, in, scratch_);
+  MakeKey(s, in, scratch_);
   uint64_t h = Hash(scratch_);
   for (Entry& e : entries_)
     if (e.hash == h && e.key == scratch_) {
@@ -73,10 +65,9 @@ size_t NavMeshCache::bytes() const {
   return n;
 }
 
-void NavMeshCache::Insert(const std::string& area, const NavMeshBuildSettings& s, const NavMeshBuildInput& in,
-                          const NavMeshData& mesh) {
+void NavMeshCache::Insert(const NavMeshBuildSettings& s, const NavMeshBuildInput& in, const NavMeshData& mesh) {
   std::vector<uint32_t> key;
-  MakeKey(area, s, in, key);
+  MakeKey(s, in, key);
   uint64_t h = Hash(key);
   Entry* slot = nullptr;
   for (Entry& e : entries_)

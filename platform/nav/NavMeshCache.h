@@ -1,8 +1,11 @@
 #pragma once
-// Walkable meshes already built during this run, keyed by everything a build reads: the
-// area's name, the build settings and the world-space geometry, compared bit for bit. A
-// level that loads an area again gets the mesh built the first time instead of a second
-// Recast bake; a mission whose geometry or settings differ in any bit builds its own. Owned
+// Walkable meshes already built during this run, keyed by everything the bake reads: the
+// build settings and the world-space geometry, compared bit for bit. A level that loads an
+// area again gets the mesh built the first time instead of a second Recast bake, and so does
+// an area whose ground is the same as one already built (the name only labels the mesh, so
+// the mesh handed out carries the name of the area that asked); a mission whose geometry or
+// settings differ in any bit builds its own. A bake needs several megabytes while it runs,
+// so each one saved is also a peak of memory saved. Owned
 // by the NavMesh system (one per engine). It keeps each mesh as Detour's packed bytes and
 // hands out a fresh mesh made from them, so a cached area costs its tile (tens of kilobytes)
 // rather than a live mesh with its search buffers; it holds at most `capacity` meshes,
@@ -32,8 +35,7 @@ class NavMeshCache {
   // A mesh made from the cached one for this input, or null.
   std::shared_ptr<NavMeshData> Find(const std::string& areaName, const NavMeshBuildSettings& settings,
                                     const NavMeshBuildInput& input);
-  void Insert(const std::string& areaName, const NavMeshBuildSettings& settings, const NavMeshBuildInput& input,
-              const NavMeshData& mesh);
+  void Insert(const NavMeshBuildSettings& settings, const NavMeshBuildInput& input, const NavMeshData& mesh);
   void Clear() { entries_.clear(); }
 
   size_t size() const { return entries_.size(); }
@@ -49,8 +51,7 @@ class NavMeshCache {
     engine::Vector3 boundsMin, boundsMax;
     uint64_t lastUse = 0;
   };
-  static void MakeKey(const std::string& areaName, const NavMeshBuildSettings& settings, const NavMeshBuildInput& input,
-                      std::vector<uint32_t>& key);
+  static void MakeKey(const NavMeshBuildSettings& settings, const NavMeshBuildInput& input, std::vector<uint32_t>& key);
   static uint64_t Hash(const std::vector<uint32_t>& key);
 
   size_t capacity_;

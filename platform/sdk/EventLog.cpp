@@ -98,6 +98,13 @@ void EventLog::SetTimes(double gameSeconds, double realSeconds) {
   rt_.store(realSeconds);
 }
 
+namespace {
+std::string LineOf(const EventRecord& r) {
+  return "{\"t\":" + JsonNumber(r.t) + ",\"rt\":" + JsonNumber(r.rt) + ",\"service\":" + JsonQuote(r.service) +
+         ",\"op\":" + JsonQuote(r.op) + ",\"args\":" + r.args + "}";
+}
+}  // namespace
+
 void EventLog::Append(std::string_view service, std::string_view op, const EventArgs& args) {
   EventRecord r;
   r.t = t_.load();
@@ -105,16 +112,22 @@ void EventLog::Append(std::string_view service, std::string_view op, const Event
   r.service = service;
   r.op = op;
   r.args = args.ToJson();
-  r.line = "{\"t\":" + JsonNumber(r.t) + ",\"rt\":" + JsonNumber(r.rt) + ",\"service\":" + JsonQuote(service) +
-           ",\"op\":" + JsonQuote(op) + ",\"args\":" + r.args + "}\n";
   std::lock_guard<std::mutex> lock(mutex_);
-  if (fd_ >= 0) WriteLine(r.line);
-  r.line.pop_back();
+  if (fd_ >= 0) WriteLine(LineOf(r) + "\n");
+  // With a file to keep the whole trail, memory holds only the newest records, each written
+  // before it takes the place of the oldest: a long run neither grows nor loses a record. The
+  // whole line is made again when asked for rather than kept beside its parts.
+  if (fd_ >= 0 && records_.size() == kMemoryRecords) {
+    records_[oldest_] = std::move(r);
+    oldest_ = (oldest_ + 1) % kMemoryRecords;
+    return;
+  }
   records_.push_back(std::move(r));
-  // With a file to keep the whole trail, memory holds only the newest records, so a long run
-  // does not grow; the oldest are dropped in batches to keep appends cheap.
-  if (fd_ >= 0 && records_.size() >= 2 * kMemoryRecords)
-    records_.erase(records_.begin(), records_.end() - std::ptrdiff_t(kMemoryRecords));
+}
+
+template <class Visit>
+void EventLog::ForEach(Visit visit) const {
+  for (size_t i = 0; i < records_.size(); ++i) visit(records_[(oldest_ + i) % records_.size()]);
 }
 
 void EventLog::WriteLine(const std::string& record) {
@@ -155,14 +168,23 @@ std::string EventLog::lastWriteError() const {
 
 std::vector<EventRecord> EventLog::All() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return records_;
+  std::vector<EventRecord> out;
+  out.reserve(records_.size());
+  ForEach([&](const EventRecord& r) {
+    out.push_back(r);
+    out.back().line = LineOf(r);
+  });
+  return out;
 }
 
 std::vector<EventRecord> EventLog::Find(std::string_view service, std::string_view op) const {
   std::lock_guard<std::mutex> lock(mutex_);
   std::vector<EventRecord> out;
-  for (auto& r : records_)
-    if (r.service == service && (op.empty() || r.op == op)) out.push_back(r);
+  ForEach([&](const EventRecord& r) {
+    if (r.service != service || (!op.empty() && r.op != op)) return;
+    out.push_back(r);
+    out.back().line = LineOf(r);
+  });
   return out;
 }
 

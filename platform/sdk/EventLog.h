@@ -9,7 +9,7 @@
 // finished, or else taken back, so the file never ends in half a record; should even that fail,
 // and when a file is opened that does not end in a newline, the next record starts on a line of
 // its own. Failed records are counted (writeFailures). An in-memory copy answers queries: all
-// of the records for a log in memory only, at least the newest kMemoryRecords for one with a file.
+// of the records for a log in memory only, the newest kMemoryRecords for one with a file.
 // Safe from any thread.
 
 #include <atomic>
@@ -49,7 +49,7 @@ struct EventRecord {
   std::string service;
   std::string op;
   std::string args;  // the args object as JSON text
-  std::string line;  // the whole record as written
+  std::string line;  // the whole record as written (made when a query hands the record out)
   // The argument's JSON text ("\"USD\"", "0.2", "{...}"), or "" when absent.
   std::string Arg(std::string_view key) const;
   // The argument as a plain text: strings unquoted, other values as their JSON text.
@@ -85,9 +85,14 @@ class EventLog {
 
  private:
   void WriteLine(const std::string& line);
+  // The records in memory, oldest first.
+  template <class Visit>
+  void ForEach(Visit visit) const;
 
   mutable std::mutex mutex_;
+  // With a file, a ring of at most kMemoryRecords whose oldest record is at oldest_.
   std::vector<EventRecord> records_;
+  size_t oldest_ = 0;
   std::atomic<double> t_{0}, rt_{0};
   int fd_ = -1;
   std::string path_;

@@ -167,11 +167,17 @@ void TweenManager::OnAfterUpdate() {
     }
   }
   size_t w = 0;
-  for (size_t r = 0; r < tweens_.size(); ++r)
-    if (!tweens_[r]->killed && !tweens_[r]->parent) {
+  for (size_t r = 0; r < tweens_.size(); ++r) {
+    Core& c = *tweens_[r];
+    // A tween whose object is gone stops without a word, paused or not: a paused one is never
+    // stepped, so it would otherwise stay for the rest of the run (the map's chapter titles
+    // leave one behind at every visit of the menu).
+    if (c.hasTarget && !c.target) c.killed = true;
+    if (!c.killed && !c.parent) {
       if (w != r) tweens_[w] = std::move(tweens_[r]);
       ++w;
     }
+  }
   tweens_.resize(w);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -195,6 +196,29 @@ TEST(SynthTest, StockSoundsAreAudibleBoundedAndRepeatable) {
   }
   audio::AudioClipPtr loop = audio::synth::MusicLoop();
   EXPECT_LT(std::fabs(loop->data().front()) + std::fabs(loop->data().back()), 0.05f) << "the loop seam does not click";
+}
+
+// A loud score is clipped into its clip sample for sample, through every block of the copy
+// and the short last one: gain 2 reads as gain 0.25 scaled by 8, then held within -1..1.
+TEST(SynthTest, ALoudScoreIsClippedIntoItsClipSampleForSample) {
+  for (float seconds : {0.5f, 4.096f, 4.101f}) {
+    SCOPED_TRACE(seconds);
+    auto make = [&](float gain) {
+      return audio::synth::Score(seconds, 1000)
+          .AddTone(0, 31, seconds, audio::synth::Wave::Sine, gain, {0.3f, 0.1f, 0.8f, 0.3f})
+          .Build("Loud");
+    };
+    audio::AudioClipPtr quiet = make(0.25f), loud = make(2.0f);
+    ASSERT_EQ(loud->samples(), int(std::lround(seconds * 1000)));
+    ASSERT_EQ(loud->data().size(), quiet->data().size());
+    int clipped = 0;
+    for (size_t i = 0; i < loud->data().size(); ++i) {
+      float want = std::clamp(quiet->data()[i] * 8, -1.0f, 1.0f);
+      ASSERT_NEAR(loud->data()[i], want, 1e-6f) << "sample " << i;
+      clipped += std::fabs(want) == 1.0f;
+    }
+    EXPECT_GT(clipped, 0);
+  }
 }
 
 }  // namespace

@@ -645,3 +645,34 @@ TEST(EnginePause, HoldsTheGameStillUntilTheResumeArrivesThroughTheQueue) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Stepper : engine::EngineSystem {};
+struct FirstStepper : Stepper {};
+struct SecondStepper : Stepper {};
+struct Counter : engine::EngineSystem {};
+
+// A lookup keeps its first answer, so the answer must be the one a search would give: the
+// first system of the class, null until one is added, and each engine's own.
+TEST(EngineSystems, ALookupAnswersTheFirstMatchOfItsOwnEngineAndSeesSystemsAddedLater) {
+  Harness h;
+  engine::Engine& a = h.engine();
+  EXPECT_EQ(a.GetSystem<Counter>(), nullptr);
+  auto& first = a.AddSystem<FirstStepper>();
+  EXPECT_EQ(a.GetSystem<Stepper>(), &first);
+  EXPECT_EQ(a.GetSystem<Counter>(), nullptr);
+  auto& counter = a.AddSystem<Counter>();
+  EXPECT_EQ(a.GetSystem<Counter>(), &counter) << "a system added after a lookup that missed is found";
+  auto& second = a.AddSystem<SecondStepper>();
+  EXPECT_EQ(a.GetSystem<Stepper>(), &first) << "the first match stays the answer";
+  EXPECT_EQ(a.GetSystem<SecondStepper>(), &second);
+
+  engine::Engine b(std::make_unique<engine::VirtualClock>(1.0 / 60.0));
+  EXPECT_EQ(b.GetSystem<Counter>(), nullptr) << "another engine has none of these";
+  auto& theirs = b.AddSystem<Counter>();
+  EXPECT_EQ(b.GetSystem<Counter>(), &theirs);
+  EXPECT_EQ(a.GetSystem<Counter>(), &counter);
+}
+
+}  // namespace

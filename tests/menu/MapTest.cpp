@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/tween/TweenManager.h"
 #include "platform/ui/UIFactory.h"
 #include "services/ads/CustomAdsScript.h"
 #include "tests/support/GameHarness.h"
@@ -175,6 +176,26 @@ TEST(MainMenuStart, TheLevelLoadsAfterTheLoadingCoversDelay) {
     f.h.RunSeconds(c.leaves - c.stays);
     EXPECT_NE(f.h.engine().GetActiveScene().buildIndex, int(SceneNames::MainMenu));
   }
+}
+
+// The map's chapter titles float on kept tweens; coming back to the menu from a level again
+// and again leaves none of the earlier menus' tweens alive.
+TEST(MapVisits, LeavingTheMenuLeavesNoneOfItsTweensBehind) {
+  MenuFixture f(14);
+  f.h.RunSeconds(1);
+  const int settled = f.h.tweens().activeCount();
+  EXPECT_GT(settled, 0) << "the current chapter's title floats";
+  for (int visit = 1; visit <= 3; ++visit) {
+    SCOPED_TRACE("visit " + std::to_string(visit));
+    f.h.missions().CurrentMissionSet = MissionDataSets{"", MissionLevelTypes::Factory, 0, false, BonusItemType::Target};
+    f.h.engine().LoadScene(int(SceneNames::MapFactory));
+    f.h.RunFrames(3);
+    f.h.engine().LoadScene(int(SceneNames::MainMenu));
+    f.h.RunFrames(2);
+    f.h.RunSeconds(1);
+    EXPECT_EQ(f.h.tweens().activeCount(), settled);
+  }
+  EXPECT_EQ(f.h.engine().errorCount(), 0) << f.h.engine().lastError();
 }
 
 // A map with fewer nodes than the saved chapters, the player beyond its last node: every node

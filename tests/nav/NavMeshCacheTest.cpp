@@ -133,7 +133,11 @@ INSTANTIATE_TEST_SUITE_P(
                    nullptr, "Test", true},
         ChangeCase{"WiderAgent", nullptr, [](NavMeshBuildSettings& s) { s.agentRadius = 0.6f; }, "Test", true},
         ChangeCase{"FinerCells", nullptr, [](NavMeshBuildSettings& s) { s.cellSize = 0.15f; }, "Test", true},
-        ChangeCase{"OtherAreaName", nullptr, nullptr, "Other", true}),
+        // The name only labels the mesh: another area on the same ground shares the bake.
+        ChangeCase{"OtherAreaName", nullptr, nullptr, "Other", false},
+        ChangeCase{"OtherAreaNameOnOtherGround",
+                   [](NavFixture& f) { Named(f, "Block")->transform().SetLocalPosition({4.5f, 1.5f, 7.25f}); }, nullptr,
+                   "Other", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NavFixture, TheCacheHoldsAtMostItsCapacityAndRebakesTheOldest) {

@@ -194,6 +194,43 @@ TEST(Scenes, TestingModeIgnoresTheSavedLevel) {
   EXPECT_FALSE(handler.MissionDatas[0]->gameObject().activeSelf());
 }
 
+// Areas laid on the same ground share one bake of the walkable mesh, which each wears under
+// its own name; an area on other ground bakes its own, and an area that comes back after
+// others takes its mesh from the cache.
+TEST(Scenes, AreasOnTheSameGroundShareOneBakeOfTheWalkableMesh) {
+  content::Content c = GameHarness::ShippedContent();
+  const std::vector<content::Shape>& jungle = c.Area(MissionLevelTypes::Jungle).ground;
+  c.areas[size_t(MissionLevelTypes::Factory)].ground = jungle;
+  c.areas[size_t(MissionLevelTypes::Snow)].ground = jungle;
+  ASSERT_FALSE(jungle.empty());
+  c.areas[size_t(MissionLevelTypes::Snow)].ground.front().position.x += 0.5f;
+  GameHarness h(c);
+  nav::NavMesh& mesh = nav::NavMesh::Of(h.engine());
+  struct Visit {
+    MissionLevelTypes area;
+    int bakesAfter;
+  };
+  for (Visit v : {Visit{MissionLevelTypes::Jungle, 1}, Visit{MissionLevelTypes::Factory, 1},
+                  Visit{MissionLevelTypes::Snow, 2}, Visit{MissionLevelTypes::Jungle, 2},
+                  Visit{MissionLevelTypes::Snow, 2}}) {
+    SCOPED_TRACE(ToString(v.area));
+    h.missions().CurrentMissionSet = MissionDataSets{"", v.area, 0, false, BonusItemType::Target};
+    h.engine().LoadScene(int(MissionDataScriptable::SceneOf(v.area)));
+    h.RunFrames(3);
+    ASSERT_EQ(h.engine().errorCount(), 0) << h.engine().lastError();
+    ASSERT_TRUE(mesh.hasMesh());
+    EXPECT_EQ(mesh.areaName(), ToString(v.area));
+    EXPECT_EQ(mesh.bakeCount(), v.bakesAfter);
+    LevelDataSet* mission = LevelDataHandler::instance ? LevelDataHandler::instance->GetCurrentMissionData() : nullptr;
+    ASSERT_NE(mission, nullptr);
+    for (size_t i = 0; i < mission->MovePoints.size(); ++i) {
+      nav::NavMeshPath path;
+      EXPECT_TRUE(mesh.CalculatePath(mission->PlayerStartPosition->position(), mission->MovePoints[i]->position(), path))
+          << "point " << i << " unreachable";
+    }
+  }
+}
+
 TEST(Scenes, AreaWithoutWalkableGroundIsAnErrorNamingItAndTheLevelDoesNotStart) {
   content::Content c = GameHarness::ShippedContent();
   c.areas[size_t(MissionLevelTypes::Snow)].ground.clear();

@@ -73,6 +73,40 @@ TEST_F(EventLogFile, ALongRunKeepsEveryRecordOnDiskAndOnlyTheNewestInMemory) {
   EXPECT_EQ(kept.front().Arg("i"), std::to_string(n - kept.size())) << "what is kept has no gaps";
 }
 
+// Memory keeps the newest records however long the run, each one the same line as the file's,
+// and only once it is on disk; a log without a file keeps every record.
+TEST_F(EventLogFile, MemoryHoldsExactlyTheNewestRecordsAndEachReadsAsItsLineOnDisk) {
+  const size_t cap = sdk::EventLog::kMemoryRecords;
+  for (size_t n : {cap - 1, cap, cap + 1, 2 * cap + 3}) {
+    SCOPED_TRACE(n);
+    std::filesystem::remove(sdk::EventLog::FileIn(dir.string()));
+    sdk::EventLog log(dir.string());
+    for (size_t i = 0; i < n; ++i) {
+      log.SetTimes(double(i) * 0.5, double(i));
+      log.Append(i % 2 ? "adjust" : "firebase", "LogEvent", sdk::EventArgs().Int("i", int64_t(i)));
+    }
+    std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), n) << "every record is on disk";
+    std::vector<sdk::EventRecord> kept = log.All();
+    ASSERT_EQ(kept.size(), std::min(n, cap));
+    for (size_t k = 0; k < kept.size(); ++k) {
+      size_t i = n - kept.size() + k;
+      ASSERT_EQ(kept[k].line, lines[i]) << "record " << i;
+      ASSERT_EQ(kept[k].Arg("i"), std::to_string(i));
+    }
+    std::vector<sdk::EventRecord> adjust = log.Find("adjust", "LogEvent");
+    EXPECT_EQ(log.Count("adjust"), adjust.size());
+    ASSERT_FALSE(adjust.empty());
+    EXPECT_EQ(adjust.back().Arg("i"), std::to_string(n % 2 ? n - 2 : n - 1)) << "the newest of its service last";
+    EXPECT_EQ(adjust.back().line, lines[std::stoul(adjust.back().Arg("i"))]);
+  }
+  sdk::EventLog memoryOnly;
+  for (size_t i = 0; i < cap + 5; ++i) memoryOnly.Append("firebase", "LogEvent", sdk::EventArgs().Int("i", int64_t(i)));
+  std::vector<sdk::EventRecord> all = memoryOnly.All();
+  ASSERT_EQ(all.size(), cap + 5);
+  EXPECT_EQ(all.front().Arg("i"), "0");
+}
+
 TEST_F(EventLogFile, TextsThatAreNotUtf8StillMakeAValidLine) {
   sdk::EventLog log(dir.string());
   log.Append("adjust", "TrackEvent", sdk::EventArgs().Str("eventToken", std::string("a\xff\xfe" "b\n\"")));

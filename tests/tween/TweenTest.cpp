@@ -144,6 +144,32 @@ TEST_F(Tweening, DestroyedTargetStopsTheTweenSilently) {
   EXPECT_EQ(h.engine().errorCount(), 0);
 }
 
+TEST_F(Tweening, APausedTweenGoesWithItsTargetAndAPausedOneOnALiveTargetStays) {
+  // Kept, paused, endless: the shape of a map title's float, which only bobs on one chapter.
+  auto& gone = h.engine().CreateGameObject("GoneTitle");
+  auto& kept = h.engine().CreateGameObject("KeptTitle");
+  int kills = 0;
+  auto floating = [&](engine::GameObject& go) {
+    auto t = tween::LocalMoveTo(go.transform(), {0, 12, 0}, 0.8f).SetLoops(-1, LoopType::Yoyo).SetAutoKill(false);
+    t.OnKill([&] { ++kills; });
+    t.Pause();
+    return t;
+  };
+  tween::Tween a = floating(gone), b = floating(kept);
+  h.RunFrames(2);
+  h.engine().Destroy(&gone);
+  h.RunFrames(2);
+  EXPECT_FALSE(a.IsActive());
+  EXPECT_EQ(h.tweens().activeCount(), 1);
+  EXPECT_EQ(kills, 0) << "a tween whose object is gone stops without a word";
+  a.Restart();  // a handle to the dropped tween does nothing
+  b.Restart();
+  At(h.time().unscaledTime + 0.4);
+  EXPECT_GT(kept.transform().localPosition().y, 1);
+  EXPECT_EQ(h.tweens().activeCount(), 1);
+  EXPECT_EQ(h.engine().errorCount(), 0) << h.engine().lastError();
+}
+
 TEST_F(Tweening, KillByTargetReachesIntoSequences) {
   auto& a = h.engine().CreateGameObject("A");
   auto& b = h.engine().CreateGameObject("B");

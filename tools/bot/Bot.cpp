@@ -184,14 +184,15 @@ void Bot::Tick() {
       // target and the point of the line at the target's distance, as seen on the screen.
       ScreenAimSystem* marker = ScreenAimSystem::instance.get();
       render::Camera* cam = marker ? marker->myPlayerCamera.get() : nullptr;
-      // The aim line lives on the archer for the whole level: found once, not searched for
-      // among every object at each frame of aiming.
+      // The aim line lives on the archer for the whole level: found once (switched off or
+      // not), not searched for among every object at each frame of aiming; while it is
+      // switched off the bot sees no line.
       ArrowLazerScript* line = line_.get();
-      if (!line || line->destroyRequested() || line->gameObject().destroyRequested() ||
-          !line->gameObject().activeInHierarchy()) {
-        line = engine_.FindObjectOfType<ArrowLazerScript>();
+      if (!line || line->destroyRequested() || line->gameObject().destroyRequested()) {
+        line = engine_.FindObjectOfType<ArrowLazerScript>(true);
         line_ = engine::Ref<ArrowLazerScript>(line);
       }
+      if (line && !line->gameObject().activeInHierarchy()) line = nullptr;
       render::LineRenderer* drawn = line ? line->myLineRenderer.get() : nullptr;
       bool ready = held_ > c->ShootWaitCountCheckValue + extraHoldFrames;
       if (!box || !cam || !drawn || !marker->IsActiveForAim || drawn->positionCount() < 2) {
