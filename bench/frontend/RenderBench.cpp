@@ -1,7 +1,10 @@
 // The window's renderer on this machine's OpenGL (under Xvfb: Mesa's llvmpipe, no graphics card):
 // a 1280x720 frame of N lit boxes with 8 flat materials on a ground plane, one directional light,
 // no shadows, the camera circling; and a real level frame (level 2, the archer aiming). Each
-// prints "render N us_per_frame X": the median of 5 runs of 120 frames, vsync off.
+// prints "render N us_per_frame X": the median of 5 runs of 120 frames, vsync off, drawn as the
+// window draws them (the next frame is prepared while the rasteriser draws the last; every frame
+// of a run is drawn before its clock stops). A second line gives the time when each frame is
+// finished before the next one starts.
 
 #include <benchmark/benchmark.h>
 
@@ -45,13 +48,15 @@ std::unique_ptr<frontend::GameWindow> OpenWindow() {
   return w;
 }
 
-// The median over the runs of the mean time of a frame, in microseconds.
-double MedianFrameMicros(const std::function<void(int frame)>& frame) {
+// The median over the runs of the mean time of a frame, in microseconds; `finish` waits until
+// every frame asked for is drawn.
+double MedianFrameMicros(const std::function<void(int frame)>& frame, const std::function<void()>& finish) {
   std::vector<double> runs;
   int n = 0;
   for (int r = 0; r < kRuns; ++r) {
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kFrames; ++i) frame(n++);
+    finish();
     runs.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / kFrames);
   }
   std::sort(runs.begin(), runs.end());
@@ -103,10 +108,16 @@ void BM_RenderBoxes(benchmark::State& state) {
     window->DrawOffscreen(e, kW, kH);
   };
   frame(0);  // uploads the meshes
-  double us = 0;
-  for (auto _ : state) us = MedianFrameMicros(frame);
+  auto finish = [&] { window->FinishOffscreen(); };
+  double us = 0, oneAtATime = 0;
+  for (auto _ : state) {
+    us = MedianFrameMicros(frame, finish);
+    oneAtATime = MedianFrameMicros([&](int n) { frame(n), finish(); }, finish);
+  }
   state.counters["us_per_frame"] = us;
+  state.counters["one_at_a_time_us"] = oneAtATime;
   std::printf("render %d us_per_frame %.0f\n", boxes, us);
+  std::printf("render %d one_at_a_time_us %.0f (each frame drawn before the next starts)\n", boxes, oneAtATime);
   std::fflush(stdout);
 }
 BENCHMARK(BM_RenderBoxes)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -140,11 +151,12 @@ void BM_RenderLevelAiming(benchmark::State& state) {
     if (ControllerManager* c = ControllerManager::instance.get()) c->DontTakeDamage = true;
     double drawUs = 0, frameUs = 0;
     for (auto _ : state) {
-      drawUs = MedianFrameMicros([&](int) { window->DrawOffscreen(e, kW, kH); });
+      auto finish = [&] { window->FinishOffscreen(); };
+      drawUs = MedianFrameMicros([&](int) { window->DrawOffscreen(e, kW, kH); }, finish);
       frameUs = MedianFrameMicros([&](int) {
         e.RunFrame();
         window->DrawOffscreen(e, kW, kH);
-      });
+      }, finish);
     }
     state.counters["us_per_frame"] = drawUs;
     state.counters["with_game_us"] = frameUs;

@@ -61,6 +61,7 @@ GameWindow::GameWindow(const WindowOptions& o) {
 
 GameWindow::~GameWindow() {
   SDL_GL_MakeCurrent(window_, context_);
+  WaitForFrame();
   ReleaseOffscreen();
   renderer_.reset();
   SDL_GL_DeleteContext(context_);
@@ -144,9 +145,16 @@ void GameWindow::DrawFrame(engine::Engine& engine) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   renderer_->Draw(engine, pixelWidth_, pixelHeight_);
   if (paintHook) paintHook(engine, pixelWidth_, pixelHeight_);
+  // Handed to the rasteriser at once, so it draws while the game computes its next frame.
+  glFlush();
+  drawnUnshown_ = true;
 }
 
-void GameWindow::Present() { SDL_GL_SwapWindow(window_); }
+void GameWindow::Present() {
+  if (!drawnUnshown_) return;
+  SDL_GL_SwapWindow(window_);
+  drawnUnshown_ = false;
+}
 
 bool GameWindow::BindOffscreen(int width, int height) {
   if (fbo_ && (fboWidth_ != width || fboHeight_ != height)) ReleaseOffscreen();
@@ -159,8 +167,8 @@ bool GameWindow::BindOffscreen(int width, int height) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fboColor_);
     glGenRenderbuffers(1, &fboDepth_);
     glBindRenderbuffer(GL_RENDERBUFFER, fboDepth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, fboDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT32F, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, fboDepth_);
     fboWidth_ = width;
     fboHeight_ = height;
   }
@@ -186,8 +194,26 @@ void GameWindow::DrawOffscreen(engine::Engine& engine, int width, int height) {
     throw std::runtime_error("cannot make an off-screen frame of " + std::to_string(width) + "x" + std::to_string(height));
   renderer_->Draw(engine, width, height);
   if (paintHook) paintHook(engine, width, height);
-  glFinish();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // This frame goes to the rasteriser now; the one before it must be done before we go on.
+  GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();
+  WaitForFrame();
+  inFlight_ = drawn;
+}
+
+void GameWindow::WaitForFrame() {
+  if (!inFlight_) return;
+  GLsync sync = static_cast<GLsync>(inFlight_);
+  glClientWaitSync(sync, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(10) * 1000 * 1000 * 1000);
+  glDeleteSync(sync);
+  inFlight_ = nullptr;
+}
+
+void GameWindow::FinishOffscreen() {
+  SDL_GL_MakeCurrent(window_, context_);
+  WaitForFrame();
+  glFinish();
 }
 
 std::vector<unsigned char> GameWindow::RenderOffscreen(engine::Engine& engine, int width, int height) {

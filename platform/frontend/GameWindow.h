@@ -55,15 +55,21 @@ class GameWindow {
   bool closeRequested() const { return closeRequested_; }
 
   // Draws the 3D frame, then the painter hook (the interface, the platform's screens and the
-  // frame time when asked), into the window's back buffer.
+  // frame time when asked), into the window's back buffer, and hands it to the driver without
+  // waiting for it to be drawn.
   void DrawFrame(engine::Engine& engine);
+  // Shows the frame DrawFrame drew, if it has not been shown yet. The window's loop calls it just
+  // before drawing the next frame, so that a software rasteriser draws one frame while the game
+  // computes the next; a frame is shown one game frame after it was drawn.
   void Present();
   // Draws one frame of WxH into an off-screen buffer and returns its pixels, RGBA, top row
   // first. The engine's screen is set to WxH for the frame and left so.
   std::vector<unsigned char> RenderOffscreen(engine::Engine& engine, int width, int height);
-  // Draws one frame into the off-screen buffer of WxH (kept between calls) and waits until the
-  // GPU (or Mesa's rasteriser) is done with it: what the render benchmark times.
+  // Draws one frame into the off-screen buffer of WxH (kept between calls), keeping at most one
+  // frame in flight as the window's loop does: it returns once the frame before this one is
+  // drawn. FinishOffscreen waits for the last. What the render benchmark times.
   void DrawOffscreen(engine::Engine& engine, int width, int height);
+  void FinishOffscreen();
 
   int pixelWidth() const { return pixelWidth_; }
   int pixelHeight() const { return pixelHeight_; }
@@ -84,6 +90,9 @@ class GameWindow {
   // Binds the off-screen buffer of WxH, making it first; false when the driver refuses it.
   bool BindOffscreen(int width, int height);
   void ReleaseOffscreen();
+  void WaitForFrame();
+  void* inFlight_ = nullptr;  // the fence of the off-screen frame still being drawn
+  bool drawnUnshown_ = false;
   unsigned fbo_ = 0, fboColor_ = 0, fboDepth_ = 0;
   int fboWidth_ = 0, fboHeight_ = 0;
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <map>
 #include <stdexcept>
 
 #include "platform/engine/GameObject.h"
@@ -62,14 +63,52 @@ constexpr int kCopyVertices = 2048;
 constexpr int kMaxCopies = 64;
 constexpr int kTableVertices = 64;
 
+// Rounded by adding a half: the values are never negative, and lround costs more than the rest
+// of a renderer's row.
 std::uint32_t Pack8(Color c) {
-  auto byte = [](float v) { return std::uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  auto byte = [](float v) { return std::uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
   return byte(c.r) | byte(c.g) << 8 | byte(c.b) << 16 | byte(c.a) << 24;
 }
 // A glow may be brighter than its colour: ten bits a channel over 0..4.
 std::uint32_t PackEmission(Color c) {
-  auto bits = [](float v) { return std::uint32_t(std::lround(std::clamp(v, 0.0f, 4.0f) * (1023.0f / 4.0f))); };
+  auto bits = [](float v) { return std::uint32_t(std::clamp(v, 0.0f, 4.0f) * (1023.0f / 4.0f) + 0.5f); };
   return bits(c.r) | bits(c.g) << 10 | bits(c.b) << 20;
+}
+
+// Whether every corner's normal is the normal of each face it belongs to (a box, a wedge, a
+// plane), so that the normals can be left out and found from the faces themselves.
+bool FlatFaces(const render::Mesh& m) {
+  if (m.normals.size() != m.vertices.size() || m.triangles.size() % 3 != 0) return false;
+  for (size_t t = 0; t < m.triangles.size(); t += 3) {
+    int corner[3] = {m.triangles[t], m.triangles[t + 1], m.triangles[t + 2]};
+    for (int c : corner)
+      if (c < 0 || size_t(c) >= m.vertices.size()) return false;
+    Vector3 face = Vector3::Cross(m.vertices[size_t(corner[1])] - m.vertices[size_t(corner[0])],
+                                  m.vertices[size_t(corner[2])] - m.vertices[size_t(corner[0])]);
+    float area = face.magnitude();
+    if (area < 1e-12f) continue;  // a degenerate triangle covers no pixel
+    face = face * (1.0f / area);
+    for (int c : corner) {
+      Vector3 n = m.normals[size_t(c)];
+      float length = n.magnitude();
+      if (length < 1e-6f || std::fabs(Vector3::Dot(n, face)) < 0.999f * length) return false;
+    }
+  }
+  return true;
+}
+
+// The mesh's distinct corners and its triangles over them.
+void Weld(const render::Mesh& m, std::vector<Vector3>& corners, std::vector<int>& triangles) {
+  std::map<std::array<float, 3>, int> index;
+  std::vector<int> remap(m.vertices.size());
+  for (size_t i = 0; i < m.vertices.size(); ++i) {
+    Vector3 p = m.vertices[i];
+    auto [it, added] = index.try_emplace({p.x, p.y, p.z}, int(corners.size()));
+    if (added) corners.push_back(p);
+    remap[i] = it->second;
+  }
+  triangles.clear();
+  for (int t : m.triangles) triangles.push_back(remap[size_t(t)]);
 }
 
 constexpr float kShadowStrength = 0.5f;
@@ -79,7 +118,15 @@ constexpr float kMinLinePixels = 1.6f;
 }  // namespace
 
 SceneRenderer::SceneRenderer() {
-  meshProgram_ = LinkProgram(MeshShader());
+  for (auto [program, source] : {std::pair{&smooth_, &MeshShader()}, std::pair{&faceted_, &FacetedMeshShader()}}) {
+    program->id = LinkProgram(*source);
+    glUseProgram(program->id);
+    glUniform1i(Uniform(program->id, "uInstances"), 0);
+    program->first = Uniform(program->id, "uFirst");
+    program->count = Uniform(program->id, "uCount");
+    program->copies = Uniform(program->id, "uCopies");
+  }
+  glUseProgram(0);
   instancedProgram_ = LinkProgram(InstancedMeshShader());
   glGenBuffers(1, &instanceVbo_);
   colorProgram_ = LinkProgram(ColorShader());
@@ -91,12 +138,6 @@ SceneRenderer::SceneRenderer() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glBindTexture(GL_TEXTURE_2D, 0);
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureRows_);
-  glUseProgram(meshProgram_);
-  glUniform1i(Uniform(meshProgram_, "uInstances"), 0);
-  uFirst_ = Uniform(meshProgram_, "uFirst");
-  uCount_ = Uniform(meshProgram_, "uCount");
-  uCopies_ = Uniform(meshProgram_, "uCopies");
-  glUseProgram(0);
   glGenVertexArrays(1, &colorVao_);
   glGenBuffers(1, &colorVbo_);
   glBindVertexArray(colorVao_);
@@ -116,7 +157,8 @@ SceneRenderer::~SceneRenderer() {
   glDeleteBuffers(1, &colorVbo_);
   glDeleteVertexArrays(1, &colorVao_);
   glDeleteVertexArrays(1, &skyVao_);
-  glDeleteProgram(meshProgram_);
+  glDeleteProgram(smooth_.id);
+  glDeleteProgram(faceted_.id);
   glDeleteProgram(instancedProgram_);
   glDeleteBuffers(1, &instanceVbo_);
   glDeleteProgram(colorProgram_);
@@ -140,24 +182,42 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<const render
     meshes_.erase(it);
   }
   const render::Mesh& m = *mesh;
-  int vertexCount = int(m.vertices.size());
+  // Flat faces are stored welded: a box keeps 8 of its 24 vertices, and no normals.
+  std::vector<Vector3> corners;
+  std::vector<int> triangles;
+  bool faceted = false;
+  if (FlatFaces(m)) {
+    Weld(m, corners, triangles);
+    faceted = int(corners.size()) <= kTableVertices;
+  }
+  if (!faceted) {
+    corners = m.vertices;
+    triangles = m.triangles;
+  }
+  int vertexCount = int(corners.size());
   bool table = vertexCount <= kTableVertices;
   int copies = table ? std::clamp(kCopyVertices / std::max(1, vertexCount), 1, kMaxCopies) : 1;
   // Each vertex carries which copy it belongs to; copy k of the draw's instance i is renderer
   // i * copies + k of the batch.
+  const int stride = faceted ? 4 : 7;
   std::vector<float> data;
-  data.reserve(size_t(vertexCount) * 7 * size_t(copies));
+  data.reserve(size_t(vertexCount) * size_t(stride) * size_t(copies));
   for (int k = 0; k < copies; ++k)
-    for (size_t i = 0; i < m.vertices.size(); ++i) {
-      Vector3 p = m.vertices[i];
+    for (size_t i = 0; i < corners.size(); ++i) {
+      Vector3 p = corners[i];
+      if (faceted) {
+        data.insert(data.end(), {p.x, p.y, p.z, float(k)});
+        continue;
+      }
       Vector3 n = i < m.normals.size() ? m.normals[i] : Vector3::up();
       data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, float(k)});
     }
   GpuMesh g;
   g.source = mesh;
-  g.indexCount = int(m.triangles.size());
+  g.indexCount = int(triangles.size());
   g.copies = copies;
   g.table = table;
+  g.faceted = faceted;
   g.shortIndices = size_t(vertexCount) * size_t(copies) <= 65535;
   g.id = nextMeshId_++;
   glGenVertexArrays(1, &g.vao);
@@ -166,12 +226,15 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<const render
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+  const GLsizei bytes = GLsizei(stride * sizeof(float));
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(0));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, bytes, reinterpret_cast<void*>(0));
+  if (!faceted) {
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, bytes, reinterpret_cast<void*>(3 * sizeof(float)));
+  }
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(6 * sizeof(float)));
+  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, bytes, reinterpret_cast<void*>(size_t(stride - 1) * sizeof(float)));
   if (!table) {
     // The rows' attributes; where they start is set for each batch.
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -181,18 +244,18 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<const render
     }
   }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-  size_t indexCount = m.triangles.size() * size_t(copies);
+  size_t indexCount = triangles.size() * size_t(copies);
   if (g.shortIndices) {
     std::vector<std::uint16_t> indices;
     indices.reserve(indexCount);
     for (int k = 0; k < copies; ++k)
-      for (int t : m.triangles) indices.push_back(std::uint16_t(t + k * vertexCount));
+      for (int t : triangles) indices.push_back(std::uint16_t(t + k * vertexCount));
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
   } else {
     std::vector<std::uint32_t> indices;
     indices.reserve(indexCount);
     for (int k = 0; k < copies; ++k)
-      for (int t : m.triangles) indices.push_back(std::uint32_t(t + k * vertexCount));
+      for (int t : triangles) indices.push_back(std::uint32_t(t + k * vertexCount));
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
   }
   glBindVertexArray(0);
@@ -493,18 +556,20 @@ void SceneRenderer::DrawBatches(size_t begin, size_t end, bool nearestFirst) {
       stats_.instances += count;
       continue;
     }
-    if (program != meshProgram_) glUseProgram(program = meshProgram_);
+    const TableProgram& table = g.faceted ? faceted_ : smooth_;
+    if (program != table.id) glUseProgram(program = table.id);
     // As few instances as the copies allow, with the renderers spread evenly over them, so the
     // last instance wastes at most one copy per instance.
     int groups = (count + g.copies - 1) / g.copies;
     int copies = (count + groups - 1) / groups;
     glBindVertexArray(g.vao);
-    glUniform1i(uFirst_, int(i));
-    glUniform1i(uCount_, count);
-    glUniform1i(uCopies_, copies);
+    glUniform1i(table.first, int(i));
+    glUniform1i(table.count, count);
+    glUniform1i(table.copies, copies);
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount * copies, indexType, nullptr, groups);
     ++stats_.drawCalls;
     stats_.instances += count;
+    if (g.faceted) stats_.facetedInstances += count;
   }
 }
 
@@ -608,15 +673,15 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
   Collect(engine, *camera);
   UploadInstances();
 
-  for (unsigned p : {meshProgram_, instancedProgram_, colorProgram_}) {
+  for (unsigned p : {smooth_.id, faceted_.id, instancedProgram_, colorProgram_}) {
     glUseProgram(p);
     glUniformMatrix4fv(Uniform(p, "uViewProjection"), 1, GL_FALSE, &viewProjection.m[0][0]);
     Set3(p, "uCameraPosition", eye);
     Set3(p, "uFogColor", env->fogColor);
-    glUniform2f(Uniform(p, "uFogRange"), env->fogStart, env->fogEnd);
+    glUniform2f(Uniform(p, "uFogRange"), env->fogStart, 1.0f / std::max(env->fogEnd - env->fogStart, 1e-3f));
   }
   Vector3 fill = Vector3{light.x, -0.35f, light.z}.normalized();
-  for (unsigned p : {meshProgram_, instancedProgram_}) {
+  for (unsigned p : {smooth_.id, faceted_.id, instancedProgram_}) {
     glUseProgram(p);
     Set3(p, "uLightDirection", light);
     Set3(p, "uFillDirection", fill);
@@ -645,7 +710,6 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
   DrawColorTriangles(shadows_, 0.0f);
   glDisable(GL_POLYGON_OFFSET_FILL);
 
-  glUseProgram(meshProgram_);
   DrawBatches(opaque, sorted_.size(), false);
   DrawColorTriangles(ribbons_, 1.0f);
   glDepthMask(GL_TRUE);

@@ -9,7 +9,8 @@
 // each group is one instanced draw. The per-renderer data (matrix, colour, emission, outline rim)
 // goes to a table in an integer texture, and a small mesh is stored as several copies, so one
 // instance of the draw covers many renderers: a software rasteriser pays its cost per instance
-// once per copy group instead of once per renderer.
+// once per copy group instead of once per renderer. A mesh of flat faces (a box) is stored by its
+// distinct corners, without normals, and shaded with the normal of the face under each pixel.
 
 #include <array>
 #include <cstdint>
@@ -37,6 +38,7 @@ namespace frontend {
 struct FrameStats {
   int drawCalls = 0;
   int instances = 0;
+  int facetedInstances = 0;  // of them, drawn from their corners with each face's normal per pixel
   int lineVertices = 0;
   int particles = 0;  // billboards of the live particle bursts
 };
@@ -65,6 +67,7 @@ class SceneRenderer {
     int indexCount = 0;     // indices of one copy
     int copies = 1;         // copies of the mesh in the buffers
     bool table = false;     // reads the instance table (small meshes), else per-instance attributes
+    bool faceted = false;   // stored by its distinct corners, its normals found per pixel
     bool shortIndices = false;
     std::uint32_t id = 0;   // the batches' order key
   };
@@ -107,14 +110,19 @@ class SceneRenderer {
   bool Visible(engine::Vector3 center, float radius) const;
   void DrawColorTriangles(const std::vector<ColorVertex>& vertices, float fogAmount);
 
-  unsigned meshProgram_ = 0, instancedProgram_ = 0, colorProgram_ = 0, skyProgram_ = 0;
+  // The programs that read the instance table, with where their batch's uniforms are.
+  struct TableProgram {
+    unsigned id = 0;
+    int first = -1, count = -1, copies = -1;
+  };
+  TableProgram smooth_, faceted_;
+  unsigned instancedProgram_ = 0, colorProgram_ = 0, skyProgram_ = 0;
   unsigned instanceVbo_ = 0;
   size_t instanceCapacity_ = 0;
   unsigned skyVao_ = 0;
   unsigned instanceTexture_ = 0;
   int instanceRows_ = 0;      // rows the table's texture has room for
   int maxTextureRows_ = 0;
-  int uFirst_ = -1, uCount_ = -1, uCopies_ = -1;
   std::uint32_t nextMeshId_ = 1;
   unsigned colorVao_ = 0, colorVbo_ = 0;
   size_t colorCapacity_ = 0;

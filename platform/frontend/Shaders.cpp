@@ -18,24 +18,25 @@ namespace {
 // packed look (colour, emission, outline rim).
 constexpr std::string_view kMeshPlacement = R"(
 layout(location = 0) in vec3 aPosition;
+#ifndef FACETED
 layout(location = 1) in vec3 aNormal;
+out vec3 vNormal;
+#endif
 uniform mat4 uViewProjection;
 out vec3 vWorld;
-out vec3 vNormal;
-flat out vec4 vAlbedo;
-flat out vec3 vEmission;
-flat out vec4 vOutline;
-vec4 Unpack8(uint w) { return vec4(uvec4(w, w >> 8u, w >> 16u, w >> 24u) & uvec4(255u)) * (1.0 / 255.0); }
+flat out uvec3 vLook;
 void Place(vec4 r0, vec4 r1, vec4 r2, uvec4 look) {
-  vAlbedo = Unpack8(look.x);
-  vEmission = vec3(uvec3(look.y, look.y >> 10u, look.y >> 20u) & uvec3(1023u)) * (4.0 / 1023.0);
-  vOutline = Unpack8(look.z);
+  // The look stays packed on its way to the pixels: one flat input costs the rasteriser's
+  // triangle setup less than three.
+  vLook = look.xyz;
   vec4 p = vec4(aPosition, 1.0);
   vec3 world = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
+#ifndef FACETED
   // Rotation times inverse scale: the normal stays right under non-uniform scaling.
   vec3 scale2 = r0.xyz * r0.xyz + r1.xyz * r1.xyz + r2.xyz * r2.xyz;
   vec3 n = aNormal / max(scale2, vec3(1e-8));
   vNormal = vec3(dot(r0.xyz, n), dot(r1.xyz, n), dot(r2.xyz, n));
+#endif
   vWorld = world;
   gl_Position = uViewProjection * vec4(world, 1.0);
 }
@@ -59,10 +60,10 @@ void main() {
     // A spare copy in the batch's last instance: outside the view, so it is clipped away.
     gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
     vWorld = vec3(0.0);
+#ifndef FACETED
     vNormal = vec3(0.0, 1.0, 0.0);
-    vAlbedo = vec4(0.0);
-    vEmission = vec3(0.0);
-    vOutline = vec4(0.0);
+#endif
+    vLook = uvec3(0u);
     return;
   }
   int texel = (uFirst + index) * 4;
@@ -82,22 +83,32 @@ void main() { Place(iRow0, iRow1, iRow2, iLook); }
 
 constexpr std::string_view kMeshFragment = R"(
 in vec3 vWorld;
+#ifndef FACETED
 in vec3 vNormal;
-flat in vec4 vAlbedo;
-flat in vec3 vEmission;
-flat in vec4 vOutline;
+#endif
+flat in uvec3 vLook;  // colour, emission, outline rim
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
 uniform vec3 uFillDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
+uniform vec2 uFogRange;  // where fog starts, and one over the distance it takes to thicken fully
 layout(location = 0) out vec4 fragColor;
+vec4 Unpack8(uint w) { return vec4(uvec4(w, w >> 8u, w >> 16u, w >> 24u) & uvec4(255u)) * (1.0 / 255.0); }
 void main() {
+  vec4 albedo = Unpack8(vLook.x);
+  vec3 emission = vec3(uvec3(vLook.y, vLook.y >> 10u, vLook.y >> 20u) & uvec3(1023u)) * (4.0 / 1023.0);
+  vec4 outline = Unpack8(vLook.z);
+  vec3 toEye = uCameraPosition - vWorld;
+#ifdef FACETED
+  // A flat face's normal is the slope of its surface across the screen, turned to the eye.
+  vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+  if (dot(n, toEye) < 0.0) n = -n;
+#else
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  vec3 toEye = uCameraPosition - vWorld;
+#endif
   float inverse = inversesqrt(max(dot(toEye, toEye), 1e-8));
   float distance = dot(toEye, toEye) * inverse;
   vec3 v = toEye * inverse;
@@ -116,20 +127,22 @@ void main() {
   s *= s;
   s *= s;
   float specular = s * 0.18 * diffuse;
-  vec3 base = vAlbedo.rgb;
+  vec3 base = albedo.rgb;
   // Large floors get a faint two-metre checker, so distance and motion read on a plain ground.
   if (n.y > 0.9) {
     vec2 cell = floor(vWorld.xz * 0.5);
     base *= 1.0 + 0.035 * (mod(cell.x + cell.y, 2.0) * 2.0 - 1.0);
   }
-  vec3 color = base * (ambient + uLightColor * diffuse) + uLightColor * specular + vEmission;
+  vec3 color = base * (ambient + uLightColor * diffuse) + uLightColor * specular + emission;
   // A soft shoulder instead of a hard clip: bright materials in full sun keep their shading.
   color = vec3(1.0) - exp(-1.6 * color);
-  // The outline: a band along the silhouette in the outline colour.
-  float rim = smoothstep(0.45, 0.75, 1.0 - max(dot(n, v), 0.0)) * vOutline.a;
-  color = mix(color, vOutline.rgb, clamp(rim, 0.0, 1.0));
-  float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
-  fragColor = vec4(mix(color, uFogColor, fog), vAlbedo.a);
+  // The outline: a band along the silhouette in the outline colour (most renderers have none).
+  if (outline.a > 0.0) {
+    float rim = smoothstep(0.45, 0.75, 1.0 - max(dot(n, v), 0.0)) * outline.a;
+    color = mix(color, outline.rgb, clamp(rim, 0.0, 1.0));
+  }
+  float fog = clamp((distance - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+  fragColor = vec4(mix(color, uFogColor, fog), albedo.a);
 }
 )";
 
@@ -160,7 +173,7 @@ in vec2 vCorner;
 flat in float vShape;  // 0 solid, 1 round, 2 star, 3 bubble
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
+uniform vec2 uFogRange;  // where fog starts, and one over the distance it takes to thicken fully
 uniform float uFogAmount;
 layout(location = 0) out vec4 fragColor;
 void main() {
@@ -188,7 +201,7 @@ void main() {
     if (coverage < 0.004) discard;
   }
   float distance = length(uCameraPosition - vWorld);
-  float fog = uFogAmount * clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+  float fog = uFogAmount * clamp((distance - uFogRange.x) * uFogRange.y, 0.0, 1.0);
   fragColor = vec4(mix(color, uFogColor, fog), vColor.a * coverage);
 }
 )";
@@ -222,7 +235,11 @@ void main() {
   vec3 color = mix(uSkyBottom, uSkyTop, smoothstep(0.0, 0.55, up));
   color = mix(uFogColor, color, smoothstep(-0.08, 0.06, up));
   float sun = max(dot(dir, -uSunDirection), 0.0);
-  color += uSunColor * (pow(sun, 400.0) * 0.9 + pow(sun, 12.0) * 0.12);
+  // The sun's disc (a power of 400) and its glow (12) by repeated squaring, cheaper per pixel
+  // than two pow calls.
+  float s2 = sun * sun, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16;
+  float s64 = s32 * s32, s128 = s64 * s64, s256 = s128 * s128;
+  color += uSunColor * (s256 * s128 * s16 * 0.9 + s8 * s4 * 0.12);
   fragColor = vec4(color, 1.0);
 }
 )";
@@ -278,6 +295,14 @@ const ShaderSource& MeshShader() {
   static const ShaderSource s{"mesh", vertex, kMeshFragment};
   return s;
 }
+// Meshes whose faces are flat (boxes, wedges, planes) are stored by their corners alone,
+// without normals: a third of a box's vertices.
+const ShaderSource& FacetedMeshShader() {
+  static const std::string vertex = "#define FACETED\n" + std::string(kMeshPlacement) + std::string(kMeshVertex);
+  static const std::string fragment = "#define FACETED\n" + std::string(kMeshFragment);
+  static const ShaderSource s{"faceted mesh", vertex, fragment};
+  return s;
+}
 const ShaderSource& InstancedMeshShader() {
   static const std::string vertex = std::string(kMeshPlacement) + std::string(kMeshVertexInstanced);
   static const ShaderSource s{"instanced mesh", vertex, kMeshFragment};
@@ -297,7 +322,7 @@ const ShaderSource& UiShader() {
 }
 
 const std::vector<ShaderSource>& AllShaders() {
-  static const std::vector<ShaderSource> all{MeshShader(), InstancedMeshShader(), ColorShader(), SkyShader(), UiShader()};
+  static const std::vector<ShaderSource> all{MeshShader(), FacetedMeshShader(), InstancedMeshShader(), ColorShader(), SkyShader(), UiShader()};
   return all;
 }
 

@@ -19,6 +19,7 @@ struct ShaderSource {
 // Every shader the renderer compiles.
 const std::vector<ShaderSource>& AllShaders();
 const ShaderSource& MeshShader();
+const ShaderSource& FacetedMeshShader();
 const ShaderSource& InstancedMeshShader();
 const ShaderSource& ColorShader();
 const ShaderSource& SkyShader();

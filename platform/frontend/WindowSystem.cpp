@@ -41,8 +41,10 @@ void WindowSystem::Frame() {
     engine_.Quit();
     return;
   }
-  window_.DrawFrame(engine_);
+  // The frame drawn last time is shown now, after the game computed this one while the
+  // rasteriser drew it.
   window_.Present();
+  window_.DrawFrame(engine_);
 }
 
 }  // namespace frontend

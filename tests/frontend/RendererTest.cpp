@@ -240,6 +240,45 @@ TEST_F(Renderer, ManyRenderersOfAMeshShareOneDrawEachInItsOwnColour) {
   }
 }
 
+// A box is drawn from its eight corners with each face's normal found per pixel. The same box
+// with one hidden sliver triangle whose normals are not its face's stays on the path of stored
+// normals: drawn in its place, every visible face must come out as lit as before, turned,
+// squashed and seen from a corner.
+TEST_F(Renderer, ABoxDrawnFromItsCornersIsLitFaceByFaceAsItsNormalsSay) {
+  render::Camera& cam = MakeCamera({0, 2.6f, -1}, {28, 0, 0});
+  auto& env = h.engine().CreateGameObject("Environment").AddComponent<render::Environment>();
+  env.lightDirection = Vector3{0.5f, -0.8f, 0.35f}.normalized();
+  auto withNormals = std::make_shared<render::Mesh>(render::Mesh::Build(render::PrimitiveType::Cube));
+  int first = int(withNormals->vertices.size());
+  for (Vector3 v : {Vector3{0, 0, 0}, Vector3{0.01f, 0, 0}, Vector3{0, 0.01f, 0}}) {
+    withNormals->vertices.push_back(v);
+    withNormals->normals.push_back(Vector3{1, 1, 1}.normalized());
+  }
+  withNormals->triangles.insert(withNormals->triangles.end(), {first, first + 1, first + 2});
+  const Vector3 at{-0.6f, 0, 6}, euler{0, 35, 0}, scale{1.4f, 0.8f, 1.1f};
+  engine::GameObject& box = Box(at, {0.8f, 0.55f, 0.3f, 1}, scale);
+  box.transform().SetEulerAngles(euler);
+  FrameImage corners = Frame("faceted-box.png");
+  EXPECT_EQ(window->renderer().stats().facetedInstances, 1);
+  box.GetComponent<render::MeshFilter>()->sharedMesh = withNormals;
+  FrameImage stored = Frame();
+  EXPECT_EQ(window->renderer().stats().facetedInstances, 0);
+  engine::Quaternion turn = engine::Quaternion::Euler(euler);
+  // The centres of the top face and of the two side faces the camera sees.
+  const Vector3 faces[] = {{0, 0.5f, 0}, {0, 0, -0.5f}, {0.5f, 0, 0}};
+  std::vector<Rgb> seen;
+  for (Vector3 face : faces) {
+    Vector3 p = cam.WorldToScreenPoint(at + turn * Vector3{face.x * scale.x, face.y * scale.y, face.z * scale.z});
+    Rgb a = corners.AtScreen(p), b = stored.AtScreen(p);
+    EXPECT_LE(Distance(a, b), 6) << "face " << ToString(face) << ": " << a.r << "," << a.g << "," << a.b
+                                 << " against " << b.r << "," << b.g << "," << b.b;
+    seen.push_back(a);
+  }
+  // The faces differ from one another: each is lit by its own normal, not one for the box.
+  EXPECT_GT(Distance(seen[0], seen[1]), 20);
+  EXPECT_GT(Distance(seen[1], seen[2]), 20);
+}
+
 TEST_F(Renderer, WhatLiesOutsideTheViewIsLeftOutAndWhatReachesIntoItIsKept) {
   render::Camera& cam = MakeCamera({0, 0, 0}, {0, 0, 0});
   Box({0, 0, -5}, {0, 1, 0, 1});  // behind the camera
