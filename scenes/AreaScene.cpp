@@ -57,14 +57,9 @@ engine::Prefab BonusSoundPrefab() {
             GameObject& go = e.CreateGameObject("BonusHitSound");
             go.SetActive(false);
             go.AddComponent<audio::AudioSource>().playOnAwake = true;
-            auto& stars = go.AddComponent<render::ParticleBurst>();
-            stars.shape = render::ParticleBurst::Shape::Star;
-            stars.count = 16;
-            stars.color = {1, 0.85f, 0.2f, 1};
-            stars.size = 0.24f;
-            stars.speed = 2.5f;
-            stars.life = 0.6f;
-            stars.gravity = -2;
+            go.AddComponent<render::ParticleBurst>().Set({.shape = render::ParticleBurst::Shape::Star, .count = 16,
+                                                          .color = {1, 0.85f, 0.2f, 1}, .size = 0.24f, .speed = 2.5f,
+                                                          .life = 0.6f, .gravity = -2});
             go.AddComponent<AutoDisablerOrDestroyer>().IsToDestroy = true;
             return go;
           }};

@@ -29,6 +29,24 @@ class ParticleBurst final : public engine::Component {
 
   float age = 0;  // seconds since it went off (scaled time, so slow motion slows it too)
 
+  // What a spray is, set in one go where an effect is made.
+  struct Spray {
+    Shape shape = Shape::Square;
+    int count = 12;
+    engine::Color color{1, 1, 1, 1};
+    float size = 0.12f, speed = 2.0f, life = 0.5f, gravity = -4.0f;
+  };
+  ParticleBurst& Set(const Spray& s) {
+    shape = s.shape;
+    count = s.count;
+    color = s.color;
+    size = s.size;
+    speed = s.speed;
+    life = s.life;
+    gravity = s.gravity;
+    return *this;
+  }
+
   ~ParticleBurst() override { registration_.Off(this); }
   void OnEnable() override {
     age = 0;

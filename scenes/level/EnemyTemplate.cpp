@@ -118,14 +118,9 @@ EnemyAi& DressEnemy(engine::Engine& e, GameObject& root, const content::EnemyTun
   auto& flashOff = flash.AddComponent<AutoDisablerOrDestroyer>();
   flashOff.DelayToCheck = 0.1f;
   // Sparks out of the muzzle for as long as the flash shows.
-  auto& sparks = flash.AddComponent<render::ParticleBurst>();
-  sparks.shape = render::ParticleBurst::Shape::Round;
-  sparks.count = 10;
-  sparks.color = {1, 0.9f, 0.4f, 1};
-  sparks.size = 0.06f;
-  sparks.speed = 5;
-  sparks.life = 0.1f;
-  sparks.gravity = 0;
+  flash.AddComponent<render::ParticleBurst>().Set({.shape = render::ParticleBurst::Shape::Round, .count = 10,
+                                                   .color = {1, 0.9f, 0.4f, 1}, .size = 0.06f, .speed = 5,
+                                                   .life = 0.1f, .gravity = 0});
   flash.SetActive(false);
 
   EnemyGunData& g = ai.EnemyGunSettings;

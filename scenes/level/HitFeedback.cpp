@@ -29,13 +29,9 @@ engine::Prefab EffectPrefab(const char* name, Color color, float seconds, Vector
   return {name, [=](engine::Engine& e) -> GameObject& {
             GameObject& go = kit::Primitive(e, name, nullptr, render::PrimitiveType::Sphere, localPosition, {0.15f, 0.15f, 0.15f}, color);
             if (spray.count > 0) {
-              auto& burst = go.AddComponent<render::ParticleBurst>();
-              burst.count = spray.count;
-              burst.color = color;
-              burst.size = spray.size;
-              burst.speed = spray.speed;
-              burst.life = std::min(spray.life, seconds);
-              burst.gravity = spray.gravity;
+              go.AddComponent<render::ParticleBurst>().Set({.count = spray.count, .color = color, .size = spray.size,
+                                                            .speed = spray.speed, .life = std::min(spray.life, seconds),
+                                                            .gravity = spray.gravity});
             }
             auto& off = go.AddComponent<AutoDisablerOrDestroyer>();
             off.IsToDestroy = true;

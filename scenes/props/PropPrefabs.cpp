@@ -70,14 +70,9 @@ class PlayEffectOnEvent final : public engine::Component {
 // the chest's opening clip plays them.
 GameObject& ChestBubbles(engine::Engine& e, Transform* parent) {
   GameObject& go = kit::Node(e, "Bubbles", parent, {0, 0.6f, 0});
-  auto& bubbles = go.AddComponent<render::ParticleBurst>();
-  bubbles.shape = render::ParticleBurst::Shape::Bubble;
-  bubbles.count = 18;
-  bubbles.color = {1, 0.92f, 0.55f, 1};
-  bubbles.size = 0.2f;
-  bubbles.speed = 0.9f;
-  bubbles.life = 1.8f;
-  bubbles.gravity = 1.2f;
+  auto& bubbles = go.AddComponent<render::ParticleBurst>().Set(
+      {.shape = render::ParticleBurst::Shape::Bubble, .count = 18, .color = {1, 0.92f, 0.55f, 1}, .size = 0.2f,
+       .speed = 0.9f, .life = 1.8f, .gravity = 1.2f});
   bubbles.seed = 7;
   auto& off = go.AddComponent<AutoDisablerOrDestroyer>();
   off.DelayToCheck = bubbles.life;
@@ -116,14 +111,9 @@ ExplosiveScript& BuildExplosive(engine::Engine& e, Transform* parent, Vector3 po
   fxOff.IsToDestroy = true;
   fxOff.DelayToCheck = 1.5f;
   // Embers thrown out across the blast, falling back as the fireball fades.
-  auto& embers = fx.AddComponent<render::ParticleBurst>();
-  embers.shape = render::ParticleBurst::Shape::Round;
-  embers.count = 40;
-  embers.color = {1, 0.55f, 0.1f, 1};
-  embers.size = 0.25f;
-  embers.speed = 1.5f * s.radius;
-  embers.life = 1.2f;
-  embers.gravity = -6;
+  fx.AddComponent<render::ParticleBurst>().Set({.shape = render::ParticleBurst::Shape::Round, .count = 40,
+                                                .color = {1, 0.55f, 0.1f, 1}, .size = 0.25f,
+                                                .speed = 1.5f * s.radius, .life = 1.2f, .gravity = -6});
   fx.SetActive(false);
   x.ExplosionFX = &fx;
   auto& outline = root.AddComponent<render::Outline>();
