@@ -212,8 +212,7 @@ void GameWindow::WaitForFrame() {
 
 void GameWindow::FinishOffscreen() {
   SDL_GL_MakeCurrent(window_, context_);
-  WaitForFrame();
-  glFinish();
+  WaitForFrame();  // the fence follows everything the last frame asked for
 }
 
 std::vector<unsigned char> GameWindow::RenderOffscreen(engine::Engine& engine, int width, int height) {

@@ -9,11 +9,6 @@ namespace frontend {
 
 namespace {
 
-// Lit meshes. Each renderer's row of the instance table (an integer texture, four texels of
-// words: the model matrix's top three rows, then the packed colour, emission and outline rim) is
-// found from the draw's instance and the copy of the mesh the vertex belongs to, so one draw
-// covers every renderer of a mesh. The words are unpacked here and passed on flat: the same over a
-// renderer, so they cost the rasteriser nothing per pixel.
 // What both mesh vertex shaders share: a vertex placed by its renderer's model rows and its
 // packed look (colour, emission, outline rim).
 constexpr std::string_view kMeshPlacement = R"(
@@ -45,8 +40,8 @@ void Place(vec4 r0, vec4 r1, vec4 r2, uvec4 look) {
 // Lit meshes. Each renderer's row of the instance table (an integer texture, four texels of
 // words: the model matrix's top three rows, then the packed colour, emission and outline rim) is
 // found from the draw's instance and the copy of the mesh the vertex belongs to, so one draw
-// covers every renderer of a mesh. The words are unpacked here and passed on flat: the same over a
-// renderer, so they cost the rasteriser nothing per pixel.
+// covers every renderer of a mesh. The look's words go on packed and flat, and the pixels unpack
+// them.
 constexpr std::string_view kMeshVertex = R"(
 layout(location = 2) in float aCopy;
 uniform highp usampler2D uInstances;
